@@ -1,0 +1,51 @@
+// The grid and its candidate masks. Every value placed through place_value
+// clears its bit in the masks of its line, column and box, and remove_value
+// sets it again, so a cell's candidates are always the AND of three masks.
+//
+// x is a cell's column within its line, y the line, both from 0; v is a value
+// from 1 to SIZE; a mask holds value v as bit v + 1 (bits 0 and 1 unused).
+#pragma once
+
+#include <cstdint>
+
+#include "geometry.h"
+
+using value_mask = std::uint32_t;
+
+extern signed char board[SIZE][SIZE];         // board[x][y]: 0 empty, else the value
+extern value_mask value_bit[SIZE + 1];        // value_bit[v]: the mask bit of value v
+extern value_mask value_clear[SIZE + 1];      // value_clear[v]: ~value_bit[v]
+extern value_mask all_values;                 // every value's bit
+extern value_mask row_free[SIZE];             // row_free[y]: values not yet in line y
+extern value_mask col_free[SIZE];             // col_free[x]: values not yet in column x
+extern value_mask box_free[BOXES_ACROSS][BOXES_DOWN];  // box_free[bx][by]
+extern int box_of_x[SIZE];                    // box column of column x
+extern int box_of_y[SIZE];                    // box row of line y
+extern int box_first_x[SIZE];                 // first column of the box of column x
+extern int box_first_y[SIZE];                 // first line of the box of line y
+
+// Fills the value bits and geometry tables and marks every value free in
+// every line, column and box. Leaves board alone.
+void init_tables();
+
+// Writes v into the cell and takes v out of its three masks. Checks nothing:
+// v must be a candidate of the cell.
+inline void place_value(int v, int x, int y) {
+    board[x][y] = static_cast<signed char>(v);
+    col_free[x] &= value_clear[v];
+    row_free[y] &= value_clear[v];
+    box_free[box_of_x[x]][box_of_y[y]] &= value_clear[v];
+}
+
+// Undoes place_value(v, x, y).
+inline void remove_value(int v, int x, int y) {
+    board[x][y] = 0;
+    col_free[x] |= value_bit[v];
+    row_free[y] |= value_bit[v];
+    box_free[box_of_x[x]][box_of_y[y]] |= value_bit[v];
+}
+
+// The values that may still go into the cell.
+inline value_mask candidates_of(int x, int y) {
+    return box_free[box_of_x[x]][box_of_y[y]] & col_free[x] & row_free[y];
+}

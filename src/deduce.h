@@ -1,0 +1,20 @@
+// Loading the givens and filling what the two singles rules force.
+#pragma once
+
+#include "geometry.h"
+
+extern unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
+extern int pending_left;                 // open cells left when the rules stalled
+
+// Loads the givens into the masks, then places lone candidates and hidden
+// singles in passes over the open cells. Returns 1 when the grid is complete,
+// 0 when the rules stall with pending_left cells open. Clashing givens and a
+// grid with no empty cell end the run with their message and status 1.
+int deduce();
+
+// The cell's only candidate, or 0 when it has none or several.
+int lone_candidate(int x, int y);
+
+// The smallest candidate of the cell that has no other place in its column,
+// its line or its box, or 0.
+int hidden_single(int x, int y);

@@ -1,0 +1,89 @@
+// The run of one deliverable: options, the puzzle input, deduction, search.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "board.h"
+#include "deduce.h"
+#include "grid_output.h"
+#include "messages.h"
+#include "puzzle_reader.h"
+#include "search.h"
+
+namespace {
+
+[[noreturn]] void usage() {
+    std::printf(text::usage_title, SIZE, SIZE);
+    std::fputs(text::usage_attribution, stdout);
+    std::fputs(text::usage_synopsis, stdout);
+    std::fputs(text::usage_option, stdout);
+    std::exit(1);
+}
+
+// An argument starting with '-' or '/' is an option. Elsewhere than on
+// Windows a '/' also starts every absolute path, so one holding a second '/'
+// is taken for the file name it must be.
+bool is_option(const char* arg) {
+    if (arg[0] == '-') return true;
+    if (arg[0] != '/') return false;
+#ifdef _WIN32
+    return true;
+#else
+    return std::strchr(arg + 1, '/') == nullptr;
+#endif
+}
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The puzzle file, opened in binary mode since the reader translates line
+// ends itself. A directory may open as a stream but holds no text.
+std::FILE* open_puzzle(const char* name) {
+    std::FILE* in = std::fopen(name, "rb");
+    std::error_code ignored;
+    if (in != nullptr && std::filesystem::is_directory(name, ignored)) {
+        std::fclose(in);
+        in = nullptr;
+    }
+    if (in == nullptr) fail(text::file_not_found, name);
+    return in;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::FILE* in = stdin;
+    init_tables();
+    int i = 1;
+    for (; i < argc && is_option(argv[i]); ++i) {
+        if (ascii_upper(argv[i][1]) != 'U') usage();
+        unformatted_output = 1;
+    }
+    if (i < argc) {
+        in = open_puzzle(argv[i]);
+    } else {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    }
+    read_puzzle(in);
+    std::fclose(in);
+
+    if (deduce()) {
+        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
+        print_board();
+    } else {
+        if (!unformatted_output) std::fputs(text::search_banner, stdout);
+        solution_count = 0;
+        search(0);
+        if (!unformatted_output) std::printf(text::solution_count, solution_count);
+    }
+    check_output();
+    return 0;
+}
