@@ -16,10 +16,14 @@ constexpr int BOXES_ACROSS = SIZE / BOX_W;
 constexpr int BOXES_DOWN = SIZE / BOX_H;
 constexpr int CELLS = SIZE * SIZE;
 
-static_assert(BOX_W >= 1 && BOX_H >= 1, "a box has at least one cell");
+// The limits of a valid geometry:
+//   BOX_W, BOX_H >= 1      a box is at least one cell across and down
+//   SIZE == BOX_W * BOX_H  a box holds every value once, as lines and columns
+//                          do, and boxes tile the grid exactly
+//   SIZE + 1 <= 31         value v is mask bit v + 1 (bits 0 and 1 unused), so
+//                          the largest value still fits a 32-bit mask
+// so SIZE is at most 30; every value then prints in "%3d" with a blank before
+// it and fits the signed byte of a cell.
+static_assert(BOX_W >= 1 && BOX_H >= 1, "a box is at least one cell across and down");
 static_assert(SIZE == BOX_W * BOX_H, "a box holds every value once");
-// Value v is mask bit v + 1, and bits 0 and 1 stay unused, so the largest
-// value must still fit a 32-bit mask.
-static_assert(SIZE >= 1 && SIZE + 1 <= 31, "one mask bit per value fits 32 bits");
-// The grid prints each number in three columns and stores it in a signed byte.
-static_assert(SIZE <= 99, "a value prints in at most two digits");
+static_assert(SIZE + 1 <= 31, "one mask bit per value fits 32 bits");
