@@ -1,6 +1,7 @@
 # Runs one black-box case and compares its output byte for byte.
 #
-#   cmake -DPROGRAM=exe -DCASE_DIR=dir -DWORK_DIR=dir [-DEMULATOR=cmd] -P run_case.cmake
+#   cmake -DPROGRAM=exe -DCASE_DIR=dir -DWORK_DIR=dir [-DEMULATOR=cmd]
+#         [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8] -P run_case.cmake
 #
 # A case is a folder run as the working directory of the program:
 #   args     one argument per line (an empty line is an empty argument)
@@ -10,7 +11,16 @@
 #   status   expected exit status (none: 0)
 #   stdout_device  a device to write standard output to instead of a file
 #            (such as /dev/full); the stdout file is then not compared
+#   on_windows/  stdout, stderr and status that replace the three above
+#            when the program is a Windows build, for a case whose outcome
+#            differs there by design (such as an absolute path, which is an
+#            option on Windows); absent files again mean nothing and 0
 # and any puzzle files the arguments name.
+#
+# Expected outputs are stored once, as the Shift_JIS build writes them on
+# Linux. For a Windows build (WINDOWS) every line feed is expected as CR LF,
+# as the C runtime writes it; for a build whose texts are UTF-8
+# (TEXT_ENCODING) the expectation is converted from CP932 with iconv.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required PROGRAM CASE_DIR WORK_DIR)
@@ -59,9 +69,41 @@ cmake_language(EVAL CODE "
     ERROR_FILE [==[${WORK_DIR}/stderr]==]
     RESULT_VARIABLE status)")
 
+set(expect_dir "${CASE_DIR}")
+if(WINDOWS AND IS_DIRECTORY "${CASE_DIR}/on_windows")
+  set(expect_dir "${CASE_DIR}/on_windows")
+endif()
+
+# Sets out_var to the hex bytes the program must write on stream, derived
+# from the stored expectation for the build under test.
+function(read_expected stream out_var)
+  set(file "${expect_dir}/${stream}")
+  if(NOT EXISTS "${file}")
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(TEXT_ENCODING STREQUAL "UTF-8")
+    set(converted "${WORK_DIR}/expected_${stream}")
+    execute_process(COMMAND iconv -f CP932 -t UTF-8
+      INPUT_FILE "${file}" OUTPUT_FILE "${converted}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "iconv could not convert ${file}")
+    endif()
+    set(file "${converted}")
+  endif()
+  file(READ "${file}" hex HEX)
+  if(WINDOWS)
+    # Byte by byte, so that a 0a never matches across two bytes.
+    string(REGEX REPLACE "(..)" " \\1" hex "${hex}")
+    string(REPLACE " 0a" " 0d0a" hex "${hex}")
+    string(REPLACE " " "" hex "${hex}")
+  endif()
+  set(${out_var} "${hex}" PARENT_SCOPE)
+endfunction()
+
 set(expected_status 0)
-if(EXISTS "${CASE_DIR}/status")
-  file(STRINGS "${CASE_DIR}/status" expected_status LIMIT_COUNT 1)
+if(EXISTS "${expect_dir}/status")
+  file(STRINGS "${expect_dir}/status" expected_status LIMIT_COUNT 1)
 endif()
 
 set(failed FALSE)
@@ -70,14 +112,11 @@ if(NOT status STREQUAL expected_status)
   set(failed TRUE)
 endif()
 foreach(stream IN LISTS streams)
-  set(expected "")
-  if(EXISTS "${CASE_DIR}/${stream}")
-    file(READ "${CASE_DIR}/${stream}" expected HEX)
-  endif()
+  read_expected(${stream} expected)
   file(READ "${WORK_DIR}/${stream}" actual HEX)
   if(NOT actual STREQUAL expected)
     file(READ "${WORK_DIR}/${stream}" actual_text)
-    message("${stream} differs from ${CASE_DIR}/${stream}; got (${WORK_DIR}/${stream}):\n${actual_text}")
+    message("${stream} differs from ${expect_dir}/${stream}; got (${WORK_DIR}/${stream}):\n${actual_text}")
     set(failed TRUE)
   endif()
 endforeach()

@@ -1,0 +1,23 @@
+# Cross-builds the Windows programs with MinGW-w64 (Debian's
+# g++-mingw-w64-x86-64) and runs them under Wine (Debian's wine64), so the
+# black-box cases test the .exe files on a Linux machine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(mingw_prefix x86_64-w64-mingw32)
+set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++)
+set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian's wine64 keeps its loader outside PATH. The tests get a Wine prefix
+# of their own in the build tree, and Wine's debug chatter is kept off the
+# standard error they compare.
+find_program(ZIFRA_WINE NAMES wine64 wine HINTS /usr/lib/wine)
+if(ZIFRA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" WINEDEBUG=-all "${ZIFRA_WINE}")
+endif()

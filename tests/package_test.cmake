@@ -1,0 +1,75 @@
+# Makes the package of a build, unpacks it into a scratch root as a user's
+# machine would, and checks what it holds: every program with the documents,
+# each solving its singles_solve case from there. A Windows program must
+# import no DLL but Windows's own, so that it starts without MinGW's runtime.
+#
+#   cmake -DCPACK=cpack -DCPACK_CONFIG=CPackConfig.cmake -DPROGRAMS=a,b
+#         -DCASES=tests/cases -DWORK_DIR=dir [-DOBJDUMP=objdump]
+#         [-DEMULATOR=cmd] [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8]
+#         -P package_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required CPACK CPACK_CONFIG PROGRAMS CASES WORK_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "package_test.cmake needs -D${required}=...")
+  endif()
+endforeach()
+string(REPLACE "," ";" programs "${PROGRAMS}")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(root "${WORK_DIR}/root")
+file(MAKE_DIRECTORY "${root}")
+execute_process(COMMAND "${CPACK}" --config "${CPACK_CONFIG}" -B "${WORK_DIR}/made"
+  OUTPUT_VARIABLE cpack_log ERROR_VARIABLE cpack_log RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cpack failed:\n${cpack_log}")
+endif()
+
+if(WINDOWS)
+  file(GLOB package "${WORK_DIR}/made/*.zip")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${package}"
+    WORKING_DIRECTORY "${root}" RESULT_VARIABLE failed)
+  # The archive holds one folder named after the package.
+  file(GLOB root LIST_DIRECTORIES true "${root}/*")
+  set(exe .exe)
+  set(documents share/doc/zifra/README.md share/doc/zifra/LICENSE)
+else()
+  file(GLOB package "${WORK_DIR}/made/*.deb")
+  execute_process(COMMAND dpkg-deb -x "${package}" "${root}" RESULT_VARIABLE failed)
+  set(root "${root}/usr")
+  set(exe "")
+  set(documents share/doc/zifra/README.md share/doc/zifra/LICENSE share/man/man1/zifra.1)
+endif()
+if(failed OR package STREQUAL "")
+  message(FATAL_ERROR "no package to unpack in ${WORK_DIR}/made:\n${cpack_log}")
+endif()
+message("unpacked ${package} into ${root}")
+
+foreach(document IN LISTS documents)
+  if(NOT EXISTS "${root}/${document}")
+    message(FATAL_ERROR "the package lacks ${document}")
+  endif()
+endforeach()
+
+foreach(program IN LISTS programs)
+  set(installed "${root}/bin/${program}${exe}")
+  if(NOT EXISTS "${installed}")
+    message(FATAL_ERROR "the package lacks bin/${program}${exe}")
+  endif()
+  if(WINDOWS)
+    execute_process(COMMAND "${OBJDUMP}" -p "${installed}" OUTPUT_VARIABLE headers)
+    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+    foreach(import IN LISTS imports)
+      string(TOLOWER "${import}" import)
+      if(NOT import MATCHES "^dll name: (kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
+        message(FATAL_ERROR "${program}${exe} imports a DLL that Windows lacks: ${import}")
+      endif()
+    endforeach()
+  endif()
+
+  set(PROGRAM "${installed}")
+  set(CASE_DIR "${CASES}/${program}/singles_solve")
+  set(WORK_DIR "${WORK_DIR}/${program}")
+  include("${CMAKE_CURRENT_LIST_DIR}/run_case.cmake")
+  get_filename_component(WORK_DIR "${WORK_DIR}" DIRECTORY)
+endforeach()
