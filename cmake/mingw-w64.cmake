@@ -13,11 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian's wine64 keeps its loader outside PATH. The tests get a Wine prefix
-# of their own in the build tree, and Wine's debug chatter is kept off the
-# standard error they compare.
+# Debian's wine64 keeps its loader outside PATH.
 find_program(ZIFRA_WINE NAMES wine64 wine HINTS /usr/lib/wine)
 if(ZIFRA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" WINEDEBUG=-all "${ZIFRA_WINE}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZIFRA_WINE}")
 endif()
