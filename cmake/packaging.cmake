@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 get_property(zifra_programs GLOBAL PROPERTY ZIFRA_PROGRAMS)
 install(TARGETS ${zifra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # One page covers every program; each program's name leads to it, so that
 # `man zifra9` finds it too. Windows has no reader for it.

@@ -15,6 +15,8 @@
 #            when the program is a Windows build, for a case whose outcome
 #            differs there by design (such as an absolute path, which is an
 #            option on Windows); absent files again mean nothing and 0
+#   not_on_windows  why the case cannot run on Windows at all; a Windows
+#            build then skips it
 # and any puzzle files the arguments name.
 #
 # Expected outputs are stored once, as the Shift_JIS build writes them on
@@ -28,6 +30,12 @@ foreach(required PROGRAM CASE_DIR WORK_DIR)
     message(FATAL_ERROR "run_case.cmake needs -D${required}=...")
   endif()
 endforeach()
+
+if(WINDOWS AND EXISTS "${CASE_DIR}/not_on_windows")
+  file(READ "${CASE_DIR}/not_on_windows" reason)
+  message("skipped on Windows: ${reason}")
+  return()
+endif()
 
 # Bracket arguments keep every argument whole, an empty one included.
 set(command "")
