@@ -11,10 +11,10 @@
 #   status   expected exit status (none: 0)
 #   stdout_device  a device to write standard output to instead of a file
 #            (such as /dev/full); the stdout file is then not compared
-#   on_windows/  stdout, stderr and status that replace the three above
-#            when the program is a Windows build, for a case whose outcome
-#            differs there by design (such as an absolute path, which is an
-#            option on Windows); absent files again mean nothing and 0
+#   on_windows/  expected stdout, stderr and status that replace the case's
+#            own when the program is a Windows build, for a case whose
+#            outcome differs there by design (such as an absolute path, which
+#            is an option on Windows); absent files again mean nothing and 0
 #   not_on_windows  why the case cannot run on Windows at all; a Windows
 #            build then skips it
 # and any puzzle files the arguments name.
