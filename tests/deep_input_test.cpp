@@ -133,13 +133,14 @@ std::string plain_text(const grid& g) {
 run_result expected_run(const std::string& input) {
     static std::map<std::string, run_result> board_runs;
     std::vector<std::string> lines = text_lines(input);
-    grid g(SIZE, std::vector<int>(SIZE, 0));
+    grid g;
     std::size_t next = 0;
     for (int y = 0; y < SIZE; ++y) {
         while (next < lines.size() && (lines[next][0] == '#' || lines[next][0] == '\n')) ++next;
         if (next == lines.size()) return fault(message(text::input_ends, y));
         const char* line = lines[next++].c_str();  // a zero byte ends its text
         const char* at = line;
+        std::vector<int>& cells = g.emplace_back();
         for (int x = 0; x < SIZE; ++x) {
             if (*at == '\n' || *at == '\0') return fault(message(text::data_ends, x + 1, y + 1));
             char* end = nullptr;
@@ -147,8 +148,9 @@ run_result expected_run(const std::string& input) {
             if (end == at) break;  // not a number: this cell and the rest stay 0
             at = end;
             if (value < 0 || value > SIZE) return fault(message(text::out_of_range, x + 1, y + 1));
-            g[y][x] = static_cast<int>(value);
+            cells.push_back(static_cast<int>(value));
         }
+        cells.resize(SIZE, 0);
     }
     std::string plain = plain_text(g);
     auto known = board_runs.find(plain);
