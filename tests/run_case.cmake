@@ -17,7 +17,13 @@
 #            is an option on Windows); absent files again mean nothing and 0
 #   not_on_windows  why the case cannot run on Windows at all; a Windows
 #            build then skips it
-# and any puzzle files the arguments name.
+#   stdin_closed   (any content) run with standard input closed, not empty
+#   stdout_closed  (any content) run with standard output closed
+#   stdout_pipe_closed  standard output is a pipe whose reader has gone
+#            before the program writes; the file holds the SIGPIPE
+#            disposition the program starts with, "default" or "ignored"
+# and any puzzle files the arguments name. The three closed-stream files
+# run the program through sh, and the stdout file is then not compared.
 #
 # Expected outputs are stored once, as the Shift_JIS build writes them on
 # Linux. For a Windows build (WINDOWS) every line feed is expected as CR LF,
@@ -69,13 +75,66 @@ if(EXISTS "${CASE_DIR}/stdout_device")
   file(STRINGS "${CASE_DIR}/stdout_device" output LIMIT_COUNT 1)
   set(streams stderr)
 endif()
-cmake_language(EVAL CODE "
-  execute_process(COMMAND ${command}
-    WORKING_DIRECTORY [==[${CASE_DIR}]==]
-    INPUT_FILE [==[${input}]==]
-    OUTPUT_FILE [==[${output}]==]
-    ERROR_FILE [==[${WORK_DIR}/stderr]==]
-    RESULT_VARIABLE status)")
+
+# A closed stream or a dead pipe needs a shell to set up. The pipe's reader
+# closes its end first and only then feeds the puzzle through a FIFO, so the
+# program cannot write before the reader is gone.
+set(shell_script "")
+function(shell_quote out word)
+  string(REPLACE "'" "'\\''" word "${word}")
+  set(${out} "'${word}'" PARENT_SCOPE)
+endfunction()
+if(EXISTS "${CASE_DIR}/stdin_closed" OR EXISTS "${CASE_DIR}/stdout_closed"
+    OR EXISTS "${CASE_DIR}/stdout_pipe_closed")
+  set(streams stderr)
+  cmake_language(EVAL CODE "set(words ${command})")
+  set(shell_command "")
+  foreach(word IN LISTS words)
+    shell_quote(word "${word}")
+    string(APPEND shell_command " ${word}")
+  endforeach()
+  shell_quote(quoted_input "${input}")
+  shell_quote(quoted_work "${WORK_DIR}")
+  set(stdin_redirect "< ${quoted_input}")
+  if(EXISTS "${CASE_DIR}/stdin_closed")
+    set(stdin_redirect "<&-")
+  endif()
+  set(stdout_redirect "> /dev/null")
+  if(EXISTS "${CASE_DIR}/stdout_closed")
+    set(stdout_redirect ">&-")
+  endif()
+  set(run "${shell_command} 2> ${quoted_work}/stderr; echo $? > ${quoted_work}/status")
+  if(EXISTS "${CASE_DIR}/stdout_pipe_closed")
+    file(STRINGS "${CASE_DIR}/stdout_pipe_closed" disposition LIMIT_COUNT 1)
+    set(trap "")
+    if(disposition STREQUAL "ignored")
+      set(trap "trap '' PIPE;")
+    endif()
+    set(shell_script "rm -f ${quoted_work}/fifo && mkfifo ${quoted_work}/fifo && ${trap}
+      { ${shell_command} < ${quoted_work}/fifo 2> ${quoted_work}/stderr; echo $? > ${quoted_work}/status; } |
+      { exec 0<&-; cat ${stdin_redirect} > ${quoted_work}/fifo; }")
+    if(EXISTS "${CASE_DIR}/stdin_closed")
+      message(FATAL_ERROR "stdin_closed and stdout_pipe_closed do not combine")
+    endif()
+  else()
+    set(shell_script "{ ${run}; } ${stdin_redirect} ${stdout_redirect}")
+  endif()
+endif()
+
+if(shell_script STREQUAL "")
+  cmake_language(EVAL CODE "
+    execute_process(COMMAND ${command}
+      WORKING_DIRECTORY [==[${CASE_DIR}]==]
+      INPUT_FILE [==[${input}]==]
+      OUTPUT_FILE [==[${output}]==]
+      ERROR_FILE [==[${WORK_DIR}/stderr]==]
+      RESULT_VARIABLE status)")
+else()
+  file(REMOVE "${WORK_DIR}/status")
+  execute_process(COMMAND sh -c "${shell_script}" WORKING_DIRECTORY "${CASE_DIR}"
+    RESULT_VARIABLE shell_status)
+  file(STRINGS "${WORK_DIR}/status" status LIMIT_COUNT 1)
+endif()
 
 set(expect_dir "${CASE_DIR}")
 if(WINDOWS AND IS_DIRECTORY "${CASE_DIR}/on_windows")
