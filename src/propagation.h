@@ -1,0 +1,38 @@
+// A grid state of the search, copied at each branch so that undoing a
+// placement is dropping a copy, and what a placement forces.
+//
+// Cells are numbered y * SIZE + x. A filled cell has its value and, as its
+// candidates, that value's bit; an open cell has value 0.
+#pragma once
+
+#include <bit>
+
+#include "board.h"
+
+struct grid_state {
+    value_mask candidates[CELLS];
+    unsigned char value[CELLS];
+};
+
+// One state per nesting level of the search: each level fills at least one
+// cell, so there are never more than CELLS + 1 of them.
+extern grid_state state_stack[CELLS + 1];
+
+inline int cell_index(int x, int y) { return y * SIZE + x; }
+
+// The smallest value in a non-empty mask.
+inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
+
+// Fills s from board and the masks and propagates what they force. Returns
+// false when that leaves no solution.
+bool load_state(grid_state& s);
+
+// Places v, a candidate of the open cell, and every value that follows from
+// it: a cell with one candidate left, a value with one place left in a
+// column, line or box. Returns false when a cell or a value in a unit is left
+// without any, so the state admits no solution.
+bool place_and_propagate(grid_state& s, int cell, int v);
+
+// The open cell with the fewest candidates (the first of them in cell order),
+// or -1 when every cell is filled.
+int fewest_candidates(const grid_state& s);
