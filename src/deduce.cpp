@@ -12,10 +12,6 @@ int pending_left;
 
 namespace {
 
-bool open_with_candidate(int x, int y, value_mask bit) {
-    return board[x][y] == 0 && (candidates_of(x, y) & bit) != 0;
-}
-
 // Scans the cells column by column, placing the givens and listing the empty
 // cells; returns how many are empty. A given that is not a candidate clashes
 // with one placed before it in this order, so the message names the later of
@@ -49,24 +45,36 @@ int lone_candidate(int x, int y) {
     return 0;
 }
 
-int hidden_single(int x, int y) {
+namespace {
+
+// Adds an open cell's candidates to the values seen once and twice or more.
+void tally(int x, int y, value_mask& once, value_mask& twice) {
+    if (board[x][y] != 0) return;
     value_mask m = candidates_of(x, y);
-    for (int v = 1; v <= SIZE; ++v) {
-        value_mask bit = value_bit[v];
-        if (!(m & bit)) continue;
-        int in_column = 0;
-        int in_line = 0;
-        for (int k = 0; k < SIZE; ++k) {
-            in_column += open_with_candidate(x, k, bit);
-            in_line += open_with_candidate(k, y, bit);
-        }
-        if (in_column == 1 || in_line == 1) return v;
-        int in_box = 0;
-        for (int bx = box_first_x[x]; bx < box_first_x[x] + BOX_W; ++bx)
-            for (int by = box_first_y[y]; by < box_first_y[y] + BOX_H; ++by)
-                in_box += open_with_candidate(bx, by, bit);
-        if (in_box == 1) return v;
+    twice |= once & m;
+    once |= m;
+}
+
+}  // namespace
+
+// The values with a single open place in the column, the line or the box of
+// the cell are found for all values at once; the smallest candidate among
+// them is the one the rule names.
+int hidden_single(int x, int y) {
+    value_mask column_once = 0, column_twice = 0, line_once = 0, line_twice = 0;
+    for (int k = 0; k < SIZE; ++k) {
+        tally(x, k, column_once, column_twice);
+        tally(k, y, line_once, line_twice);
     }
+    value_mask box_once = 0, box_twice = 0;
+    for (int bx = box_first_x[x]; bx < box_first_x[x] + BOX_W; ++bx)
+        for (int by = box_first_y[y]; by < box_first_y[y] + BOX_H; ++by)
+            tally(bx, by, box_once, box_twice);
+    value_mask single = (column_once & ~column_twice) | (line_once & ~line_twice) |
+                        (box_once & ~box_twice);
+    value_mask m = candidates_of(x, y) & single;
+    for (int v = 1; v <= SIZE; ++v)
+        if (m & value_bit[v]) return v;
     return 0;
 }
 

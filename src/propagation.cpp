@@ -10,6 +10,7 @@ constexpr int UNITS = 3 * SIZE;
 constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);
 
 int unit_cells[UNITS][SIZE];  // lines, then columns, then boxes
+int units_of[CELLS][3];       // the line, column and box of a cell
 int peers[CELLS][PEERS];
 bool tables_built;
 
@@ -21,9 +22,12 @@ void build_tables() {
             int x = (i % BOXES_ACROSS) * BOX_W + j % BOX_W;
             int y = (i / BOXES_ACROSS) * BOX_H + j / BOX_W;
             unit_cells[2 * SIZE + i][j] = cell_index(x, y);
+            units_of[cell_index(x, y)][2] = 2 * SIZE + i;
         }
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
+            units_of[cell_index(x, y)][0] = y;
+            units_of[cell_index(x, y)][1] = SIZE + x;
             int n = 0;
             for (int py = 0; py < SIZE; ++py)
                 for (int px = 0; px < SIZE; ++px) {
@@ -38,19 +42,40 @@ void build_tables() {
 int forced[CELLS];  // open cells left with one candidate, to be filled
 int forced_count;
 
+// Units in which a candidate went since they were last looked at: only
+// there can a value have lost its last place but one.
+bool unit_changed[UNITS];
+int changed_units[UNITS];
+int changed_count;
+
+void mark_units_of(int cell) {
+    for (int u : units_of[cell])
+        if (!unit_changed[u]) {
+            unit_changed[u] = true;
+            changed_units[changed_count++] = u;
+        }
+}
+
+void start_propagation() {
+    forced_count = 0;
+    while (changed_count > 0) unit_changed[changed_units[--changed_count]] = false;
+}
+
 // Fills the cell and takes its value out of its peers; false when a peer is
 // left without candidate.
 bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     s.value[cell] = static_cast<unsigned char>(v);
     s.candidates[cell] = bit;
+    mark_units_of(cell);
     for (int p : peers[cell]) {
         value_mask m = s.candidates[p];
         if (!(m & bit)) continue;
         m &= ~bit;
         s.candidates[p] = m;
+        mark_units_of(p);
         if (m == 0) return false;
-        if (std::has_single_bit(m)) forced[forced_count++] = p;
+        if (single_value(m)) forced[forced_count++] = p;
     }
     return true;
 }
@@ -63,47 +88,49 @@ bool fill_forced(grid_state& s) {
     return true;
 }
 
-// One sweep over the units: a value without place in a unit fails, a value
-// with a single open place is filled there. Sets changed when it filled any.
-bool fill_hidden_singles(grid_state& s, bool& changed) {
-    for (const int* cells : unit_cells) {
-        value_mask once = 0, twice = 0, placed = 0;
-        for (int j = 0; j < SIZE; ++j) {
-            value_mask m = s.candidates[cells[j]];
-            twice |= once & m;
-            once |= m;
-            if (s.value[cells[j]] != 0) placed |= m;
-        }
-        if (once != all_values) return false;
-        for (value_mask hidden = once & ~twice & ~placed; hidden != 0; hidden &= hidden - 1) {
-            value_mask bit = hidden & (~hidden + 1);
-            // What was filled since the sweep began may have placed it, or
-            // taken its last place.
-            int j = 0;
-            while (j < SIZE && !(s.candidates[cells[j]] & bit)) ++j;
-            if (j == SIZE) return false;
-            if (s.value[cells[j]] != 0) continue;
-            if (!fill(s, cells[j], lowest_value(bit)) || !fill_forced(s)) return false;
-            changed = true;
-        }
+// Looks at one unit: a value without place fails, a value with a single
+// open place is filled there.
+bool fill_hidden_singles(grid_state& s, const int* cells) {
+    value_mask once = 0, twice = 0, placed = 0;
+    for (int j = 0; j < SIZE; ++j) {
+        value_mask m = s.candidates[cells[j]];
+        twice |= once & m;
+        once |= m;
+        if (s.value[cells[j]] != 0) placed |= m;
+    }
+    if (once != all_values) return false;
+    for (value_mask hidden = once & ~twice & ~placed; hidden != 0; hidden &= hidden - 1) {
+        value_mask bit = hidden & (~hidden + 1);
+        // What was filled since the unit was tallied may have placed it, or
+        // taken its last place.
+        int j = 0;
+        while (j < SIZE && !(s.candidates[cells[j]] & bit)) ++j;
+        if (j == SIZE) return false;
+        if (s.value[cells[j]] != 0) continue;
+        if (!fill(s, cells[j], lowest_value(bit)) || !fill_forced(s)) return false;
     }
     return true;
 }
 
 bool propagate(grid_state& s) {
-    for (;;) {
-        if (!fill_forced(s)) return false;
-        bool changed = false;
-        if (!fill_hidden_singles(s, changed)) return false;
-        if (!changed) return true;
+    if (!fill_forced(s)) return false;
+    while (changed_count > 0) {
+        int u = changed_units[--changed_count];
+        unit_changed[u] = false;
+        if (!fill_hidden_singles(s, unit_cells[u])) return false;
     }
+    return true;
 }
 
 }  // namespace
 
 bool load_state(grid_state& s) {
     if (!tables_built) build_tables();
-    forced_count = 0;
+    start_propagation();
+    for (int u = 0; u < UNITS; ++u) {
+        unit_changed[u] = true;
+        changed_units[changed_count++] = u;
+    }
     bool alive = true;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
@@ -112,13 +139,13 @@ bool load_state(grid_state& s) {
             s.value[cell] = static_cast<unsigned char>(v);
             s.candidates[cell] = v != 0 ? value_bit[v] : candidates_of(x, y);
             if (v == 0 && s.candidates[cell] == 0) alive = false;
-            if (v == 0 && std::has_single_bit(s.candidates[cell])) forced[forced_count++] = cell;
+            if (v == 0 && single_value(s.candidates[cell])) forced[forced_count++] = cell;
         }
     return alive && propagate(s);
 }
 
 bool place_and_propagate(grid_state& s, int cell, int v) {
-    forced_count = 0;
+    start_propagation();
     return fill(s, cell, v) && propagate(s);
 }
 
@@ -127,7 +154,9 @@ int fewest_candidates(const grid_state& s) {
     int best_count = SIZE + 1;
     for (int cell = 0; cell < CELLS; ++cell) {
         if (s.value[cell] != 0) continue;
-        int count = std::popcount(s.candidates[cell]);
+        value_mask m = s.candidates[cell];
+        int count = 0;
+        for (; m != 0 && count < best_count; m &= m - 1) ++count;
         if (count < best_count) {
             best = cell;
             best_count = count;

@@ -20,6 +20,10 @@ extern grid_state state_stack[CELLS + 1];
 
 inline int cell_index(int x, int y) { return y * SIZE + x; }
 
+// Whether the mask holds exactly one value. (Written out: without a
+// population-count instruction the library's version is a function call.)
+inline bool single_value(value_mask m) { return m != 0 && (m & (m - 1)) == 0; }
+
 // The smallest value in a non-empty mask.
 inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
 
