@@ -13,10 +13,13 @@
 // with ">" means some were cut off, so the true ratio is larger. The whole
 // program runs once per puzzle on an evenly spaced sample.
 //
-//   NAME_bench COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE
+//   NAME_bench COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE [FAST_CAP]
 //
 // A sample of 0 skips that part; a sample larger than the collection takes
-// all of it.
+// all of it. With FAST_CAP (seconds), each puzzle runs in a child process
+// that is stopped after that long, for collections the solver may not
+// finish; a puzzle stopped counts with the cap as its time, and the row says
+// how many were.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,6 +94,39 @@ double run_once(const std::string& text, void (*search_with)(int)) {
     return seconds_since(start);
 }
 
+struct timing {
+    double best;
+    long long solutions;
+};
+
+timing best_of_three(const std::string& text) {
+    timing t{run_once(text, search), solutions_of_last_run()};
+    for (int i = 1; i < 3; ++i) t.best = std::min(t.best, run_once(text, search));
+    return t;
+}
+
+// best_of_three in a child process stopped after cap seconds; false if it was.
+bool best_of_three_capped(const std::string& text, double cap, timing& t) {
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        alarm(static_cast<unsigned>(cap + 0.999));
+        timing result = best_of_three(text);
+        if (write(channel[1], &result, sizeof result) != sizeof result) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    bool finished = read(channel[0], &t, sizeof t) == sizeof t;
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!finished) t = {cap, 0};
+    return finished;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -133,9 +169,10 @@ double run_program(const char* program, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
+    if (argc != 7 && argc != 8) {
         std::fprintf(stderr,
-                     "usage: %s COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE\n",
+                     "usage: %s COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE "
+                     "[FAST_CAP]\n",
                      argv[0]);
         return 2;
     }
@@ -143,6 +180,7 @@ int main(int argc, char** argv) {
     std::size_t reference_sample = std::strtoul(argv[4], nullptr, 10);
     double cap = std::strtod(argv[5], nullptr);
     std::size_t process_sample = std::strtoul(argv[6], nullptr, 10);
+    double fast_cap = argc == 8 ? std::strtod(argv[7], nullptr) : 0;
 
     std::vector<std::string> puzzles;
     std::ifstream in(argv[1]);
@@ -162,11 +200,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     long long solutions = 0;
+    int fast_cut = 0;
     for (const std::string& text : puzzles) {
-        double best = run_once(text, search);
-        solutions += solutions_of_last_run();
-        for (int i = 1; i < 3; ++i) best = std::min(best, run_once(text, search));
-        times.push_back(best);
+        timing t{};
+        if (fast_cap > 0) fast_cut += !best_of_three_capped(text, fast_cap, t);
+        else t = best_of_three(text);
+        solutions += t.solutions;
+        times.push_back(t.best);
     }
     double total = 0;
     for (double t : times) total += t;
@@ -204,8 +244,10 @@ int main(int argc, char** argv) {
         process = cell;
     }
 
-    std::fprintf(report, "| %-22s | %7zu | %10.1f us | %10.1f us | %10.1f ms | %9lld | %-22s | %-26s |\n",
-                 argv[2], puzzles.size(), median(times) * 1e6,
+    std::string label = argv[2];
+    if (fast_cut > 0) label += " (" + std::to_string(fast_cut) + " cut)";
+    std::fprintf(report, "| %-22s | %7zu | %10.1f us | %10.1f us | %10.1f ms | %9lld | %-22s | %-26s |",
+                 label.c_str(), puzzles.size(), median(times) * 1e6,
                  *std::max_element(times.begin(), times.end()) * 1e6, total * 1e3, solutions,
                  ratio.c_str(), process.c_str());
     std::fclose(report);
