@@ -112,7 +112,7 @@ bool fill_hidden_singles(grid_state& s, const int* cells) {
     return true;
 }
 
-bool propagate(grid_state& s) {
+bool fill_singles(grid_state& s) {
     if (!fill_forced(s)) return false;
     while (changed_count > 0) {
         int u = changed_units[--changed_count];
@@ -120,6 +120,70 @@ bool propagate(grid_state& s) {
         if (!fill_hidden_singles(s, unit_cells[u])) return false;
     }
     return true;
+}
+
+// Takes the values of mask out of the cell; false when that leaves it none.
+bool take_out(grid_state& s, int cell, value_mask mask, bool& changed) {
+    value_mask m = s.candidates[cell];
+    if (!(m & mask)) return true;
+    if (s.value[cell] != 0) return false;
+    m &= ~mask;
+    s.candidates[cell] = m;
+    if (m == 0) return false;
+    if (single_value(m)) forced[forced_count++] = cell;
+    mark_units_of(cell);
+    changed = true;
+    return true;
+}
+
+// Where a line crosses a box: a value whose places in the box all lie on the
+// line has no place on the rest of the line, and one whose places on the
+// line all lie in the box has none in the rest of the box. Segment (l, i) is
+// where line or column l crosses the i-th box along it.
+template <int ALONG, int LENGTH, int ACROSS>
+bool take_out_locked(grid_state& s, bool& changed, int (*cell_at)(int, int)) {
+    value_mask segment[SIZE][ALONG];
+    for (int l = 0; l < SIZE; ++l)
+        for (int i = 0; i < ALONG; ++i) {
+            value_mask m = 0;
+            for (int j = 0; j < LENGTH; ++j) m |= s.candidates[cell_at(l, i * LENGTH + j)];
+            segment[l][i] = m;
+        }
+    for (int l = 0; l < SIZE; ++l) {
+        int band = l - l % ACROSS;
+        for (int i = 0; i < ALONG; ++i) {
+            value_mask rest_of_line = 0, rest_of_box = 0;
+            for (int k = 0; k < ALONG; ++k)
+                if (k != i) rest_of_line |= segment[l][k];
+            for (int k = band; k < band + ACROSS; ++k)
+                if (k != l) rest_of_box |= segment[k][i];
+            value_mask only_here_in_box = segment[l][i] & ~rest_of_box & rest_of_line;
+            value_mask only_here_on_line = segment[l][i] & ~rest_of_line & rest_of_box;
+            if (only_here_in_box)
+                for (int j = 0; j < SIZE; ++j)
+                    if (j / LENGTH != i && !take_out(s, cell_at(l, j), only_here_in_box, changed))
+                        return false;
+            if (only_here_on_line)
+                for (int k = band; k < band + ACROSS; ++k)
+                    for (int j = i * LENGTH; k != l && j < (i + 1) * LENGTH; ++j)
+                        if (!take_out(s, cell_at(k, j), only_here_on_line, changed)) return false;
+        }
+    }
+    return true;
+}
+
+int cell_on_line(int y, int x) { return cell_index(x, y); }
+int cell_on_column(int x, int y) { return cell_index(x, y); }
+
+bool propagate(grid_state& s) {
+    for (;;) {
+        if (!fill_singles(s)) return false;
+        bool changed = false;
+        if (!take_out_locked<BOXES_ACROSS, BOX_W, BOX_H>(s, changed, cell_on_line) ||
+            !take_out_locked<BOXES_DOWN, BOX_H, BOX_W>(s, changed, cell_on_column))
+            return false;
+        if (!changed) return true;
+    }
 }
 
 }  // namespace
