@@ -1,5 +1,7 @@
 #include "propagation.h"
 
+#include <cstdint>
+
 grid_state state_stack[CELLS + 1];
 
 namespace {
@@ -10,9 +12,17 @@ constexpr int UNITS = 3 * SIZE;
 constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);
 
 int unit_cells[UNITS][SIZE];  // lines, then columns, then boxes
-int units_of[CELLS][3];       // the line, column and box of a cell
+
+// A set of units, one bit each.
+struct unit_set {
+    static constexpr int WORDS = (UNITS + 63) / 64;
+    std::uint64_t word[WORDS];
+};
+unit_set units_of[CELLS];  // the line, column and box of a cell
 int peers[CELLS][PEERS];
 bool tables_built;
+
+void add_unit(unit_set& set, int u) { set.word[u / 64] |= std::uint64_t{1} << (u % 64); }
 
 void build_tables() {
     for (int i = 0; i < SIZE; ++i)
@@ -22,12 +32,12 @@ void build_tables() {
             int x = (i % BOXES_ACROSS) * BOX_W + j % BOX_W;
             int y = (i / BOXES_ACROSS) * BOX_H + j / BOX_W;
             unit_cells[2 * SIZE + i][j] = cell_index(x, y);
-            units_of[cell_index(x, y)][2] = 2 * SIZE + i;
+            add_unit(units_of[cell_index(x, y)], 2 * SIZE + i);
         }
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
-            units_of[cell_index(x, y)][0] = y;
-            units_of[cell_index(x, y)][1] = SIZE + x;
+            add_unit(units_of[cell_index(x, y)], y);
+            add_unit(units_of[cell_index(x, y)], SIZE + x);
             int n = 0;
             for (int py = 0; py < SIZE; ++py)
                 for (int px = 0; px < SIZE; ++px) {
@@ -44,21 +54,25 @@ int forced_count;
 
 // Units in which a candidate went since they were last looked at: only
 // there can a value have lost its last place but one.
-bool unit_changed[UNITS];
-int changed_units[UNITS];
-int changed_count;
+unit_set changed_units;
 
 void mark_units_of(int cell) {
-    for (int u : units_of[cell])
-        if (!unit_changed[u]) {
-            unit_changed[u] = true;
-            changed_units[changed_count++] = u;
+    for (int w = 0; w < unit_set::WORDS; ++w) changed_units.word[w] |= units_of[cell].word[w];
+}
+
+// The next changed unit, taken out of the set, or -1.
+int next_changed_unit() {
+    for (int w = 0; w < unit_set::WORDS; ++w)
+        if (std::uint64_t bits = changed_units.word[w]) {
+            changed_units.word[w] = bits & (bits - 1);
+            return w * 64 + std::countr_zero(bits);
         }
+    return -1;
 }
 
 void start_propagation() {
     forced_count = 0;
-    while (changed_count > 0) unit_changed[changed_units[--changed_count]] = false;
+    changed_units = {};
 }
 
 // Fills the cell and takes its value out of its peers; false when a peer is
@@ -114,11 +128,8 @@ bool fill_hidden_singles(grid_state& s, const int* cells) {
 
 bool fill_singles(grid_state& s) {
     if (!fill_forced(s)) return false;
-    while (changed_count > 0) {
-        int u = changed_units[--changed_count];
-        unit_changed[u] = false;
+    for (int u; (u = next_changed_unit()) >= 0;)
         if (!fill_hidden_singles(s, unit_cells[u])) return false;
-    }
     return true;
 }
 
@@ -191,10 +202,7 @@ bool propagate(grid_state& s) {
 bool load_state(grid_state& s) {
     if (!tables_built) build_tables();
     start_propagation();
-    for (int u = 0; u < UNITS; ++u) {
-        unit_changed[u] = true;
-        changed_units[changed_count++] = u;
-    }
+    for (int u = 0; u < UNITS; ++u) add_unit(changed_units, u);
     bool alive = true;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
