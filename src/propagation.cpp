@@ -186,9 +186,10 @@ bool take_out_locked(grid_state& s, bool& changed, int (*cell_at)(int, int)) {
 int cell_on_line(int y, int x) { return cell_index(x, y); }
 int cell_on_column(int x, int y) { return cell_index(x, y); }
 
-bool propagate(grid_state& s) {
+bool propagate(grid_state& s, bool locked_too) {
     for (;;) {
         if (!fill_singles(s)) return false;
+        if (!locked_too) return true;
         bool changed = false;
         if (!take_out_locked<BOXES_ACROSS, BOX_W, BOX_H>(s, changed, cell_on_line) ||
             !take_out_locked<BOXES_DOWN, BOX_H, BOX_W>(s, changed, cell_on_column))
@@ -213,12 +214,12 @@ bool load_state(grid_state& s) {
             if (v == 0 && s.candidates[cell] == 0) alive = false;
             if (v == 0 && single_value(s.candidates[cell])) forced[forced_count++] = cell;
         }
-    return alive && propagate(s);
+    return alive && propagate(s, true);
 }
 
-bool place_and_propagate(grid_state& s, int cell, int v) {
+bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     start_propagation();
-    return fill(s, cell, v) && propagate(s);
+    return fill(s, cell, v) && propagate(s, locked_too);
 }
 
 int fewest_candidates(const grid_state& s) {

@@ -27,15 +27,18 @@ inline bool single_value(value_mask m) { return m != 0 && (m & (m - 1)) == 0; }
 // The smallest value in a non-empty mask.
 inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
 
-// Fills s from board and the masks and propagates what they force. Returns
-// false when that leaves no solution.
+// Fills s from board and the masks and propagates what they force (all of
+// the rules of place_and_propagate). Returns false when that leaves no
+// solution.
 bool load_state(grid_state& s);
 
 // Places v, a candidate of the open cell, and every value that follows from
 // it: a cell with one candidate left, a value with one place left in a
-// column, line or box. Returns false when a cell or a value in a unit is left
-// without any, so the state admits no solution.
-bool place_and_propagate(grid_state& s, int cell, int v);
+// column, line or box; with locked_too also, where a line crosses a box, a
+// value confined to the crossing within one of them is taken out of the
+// rest of the other. Returns false when a cell or a value in a unit is left
+// without any place, so the state admits no solution.
+bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too);
 
 // The open cell with the fewest candidates (the first of them in cell order),
 // or -1 when every cell is filled.

@@ -73,7 +73,7 @@ bool search_whole(int depth) {
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         if (held_count > 0 && --placements_left < 0) return false;
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m)))
+        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), held_count == 0))
             if (!search_whole(depth + 1)) return false;
     }
     return true;
@@ -115,7 +115,7 @@ void search_in_order(int depth, int k) {
     int cell = list_cell[k];
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m)))
+        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true))
             search_in_order(depth + 1, k + 1);
     }
 }
