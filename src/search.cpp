@@ -32,8 +32,8 @@ namespace {
 
 // How many solutions a branch may hold back before it is walked in list
 // order, and how many placements it may try after its first solution.
-constexpr int HELD_SOLUTIONS = 2048;
-constexpr long long WORK_AFTER_FIRST = 200000;
+constexpr int HELD_SOLUTIONS = 1024;
+constexpr long long WORK_AFTER_FIRST = 50000;
 
 int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 int list_first;        // first entry of pending that the search fills
