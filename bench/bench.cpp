@@ -201,10 +201,14 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     long long solutions = 0;
     int fast_cut = 0;
+    std::vector<bool> was_cut;
     for (const std::string& text : puzzles) {
         timing t{};
-        if (fast_cap > 0) fast_cut += !best_of_three_capped(text, fast_cap, t);
+        bool finished = true;
+        if (fast_cap > 0) finished = best_of_three_capped(text, fast_cap, t);
         else t = best_of_three(text);
+        fast_cut += !finished;
+        was_cut.push_back(!finished);
         solutions += t.solutions;
         times.push_back(t.best);
     }
@@ -218,6 +222,7 @@ int main(int argc, char** argv) {
         std::size_t picks = 0;
         reference_out_of_time = past_deadline;
         for (std::size_t i : sample(puzzles.size(), reference_sample)) {
+            if (was_cut[i]) continue;  // no time of the fast search to compare with
             reference_stopped = false;
             reference_deadline = clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
                                                          std::chrono::duration<double>(cap));
@@ -229,7 +234,7 @@ int main(int argc, char** argv) {
         char cell[96];
         std::snprintf(cell, sizeof cell, "%s%.0fx (%zu, %d cut)", cut > 0 ? ">" : "",
                       reference_total / fast_total, picks, cut);
-        ratio = cell;
+        if (picks > 0) ratio = cell;
     }
 
     std::string process = "-";

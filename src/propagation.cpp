@@ -222,7 +222,9 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     return fill(s, cell, v) && propagate(s, locked_too);
 }
 
-int fewest_candidates(const grid_state& s) {
+namespace {
+
+int fewest_candidates(const grid_state& s, int& count_out) {
     int best = -1;
     int best_count = SIZE + 1;
     for (int cell = 0; cell < CELLS; ++cell) {
@@ -236,5 +238,63 @@ int fewest_candidates(const grid_state& s) {
             if (count <= 2) break;
         }
     }
+    count_out = best_count;
     return best;
+}
+
+// The unit and value with the fewest places, if fewer than limit (and at
+// least two, as propagation leaves no value with one place open): counts up
+// to limit are kept bit-sliced, at_least[k] holding the values seen k + 1
+// times or more.
+bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
+    int best_unit = -1, best_count = limit;
+    value_mask best_value = 0;
+    for (int u = 0; u < UNITS; ++u) {
+        value_mask at_least[SIZE] = {};
+        value_mask placed = 0;
+        for (int cell : unit_cells[u]) {
+            value_mask m = s.candidates[cell];
+            if (s.value[cell] != 0) {
+                placed |= m;
+                continue;
+            }
+            for (int k = best_count - 1; k > 0; --k) at_least[k] |= at_least[k - 1] & m;
+            at_least[0] |= m;
+        }
+        for (int k = 1; k < best_count - 1; ++k) {
+            value_mask exactly = at_least[k] & ~at_least[k + 1] & ~placed;
+            if (exactly) {
+                best_unit = u;
+                best_count = k + 1;
+                best_value = exactly & (~exactly + 1);
+                break;
+            }
+        }
+        if (best_count == 2) break;
+    }
+    if (best_unit < 0) return false;
+    choice.count = 0;
+    for (int cell : unit_cells[best_unit])
+        if (s.value[cell] == 0 && (s.candidates[cell] & best_value)) {
+            choice.cell[choice.count] = cell;
+            choice.value[choice.count] = lowest_value(best_value);
+            ++choice.count;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool choose_branch(const grid_state& s, branch_choice& choice) {
+    int count = 0;
+    int cell = fewest_candidates(s, count);
+    if (cell < 0) return false;
+    if (count > 2 && fewest_places(s, count, choice)) return true;
+    choice.count = 0;
+    for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+        choice.cell[choice.count] = cell;
+        choice.value[choice.count] = lowest_value(m);
+        ++choice.count;
+    }
+    return true;
 }

@@ -40,6 +40,15 @@ bool load_state(grid_state& s);
 // without any place, so the state admits no solution.
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too);
 
-// The open cell with the fewest candidates (the first of them in cell order),
-// or -1 when every cell is filled.
-int fewest_candidates(const grid_state& s);
+// The ways to go on from a state, of which every solution takes exactly one:
+// the candidates of one cell, or the places of one value in one unit.
+struct branch_choice {
+    int count;
+    int cell[SIZE];
+    int value[SIZE];
+};
+
+// The fewest ways to go on: the open cell with the fewest candidates (the
+// first of them in cell order), unless a value has fewer places left in
+// some unit. Returns false when every cell is filled.
+bool choose_branch(const grid_state& s, branch_choice& choice);

@@ -57,23 +57,24 @@ void print_solution(const grid_state& s) {
     print_board();
 }
 
-// Searches the branch at the top of the state stack, fewest candidates first,
+// Searches the branch at the top of the state stack, fewest ways first,
 // holding back its solutions. Returns false when it gives up: too many
 // solutions held, or too much work after the first.
 bool search_whole(int depth) {
     const grid_state& s = state_stack[depth];
-    int cell = fewest_candidates(s);
-    if (cell < 0) {
+    branch_choice choice;
+    if (!choose_branch(s, choice)) {
         if (held_count == HELD_SOLUTIONS) return false;
         for (int j = 0; j < list_length; ++j)
             held[held_count][j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
         ++held_count;
         return true;
     }
-    for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+    for (int i = 0; i < choice.count; ++i) {
         if (held_count > 0 && --placements_left < 0) return false;
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), held_count == 0))
+        if (place_and_propagate(state_stack[depth + 1], choice.cell[i], choice.value[i],
+                                held_count < 2))
             if (!search_whole(depth + 1)) return false;
     }
     return true;
