@@ -16,10 +16,10 @@
 //   NAME_bench COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE [FAST_CAP]
 //
 // A sample of 0 skips that part; a sample larger than the collection takes
-// all of it. With FAST_CAP (seconds), each puzzle runs in a child process
-// that is stopped after that long, for collections the solver may not
-// finish; a puzzle stopped counts with the cap as its time, and the row says
-// how many were.
+// all of it. With FAST_CAP (seconds), each puzzle runs once, in a child
+// process that is stopped after that long, for collections the solver may
+// not finish; a puzzle stopped counts with the cap as its time, and the row
+// says how many were.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -105,8 +105,9 @@ timing best_of_three(const std::string& text) {
     return t;
 }
 
-// best_of_three in a child process stopped after cap seconds; false if it was.
-bool best_of_three_capped(const std::string& text, double cap, timing& t) {
+// One run in a child process stopped after cap seconds (a puzzle that takes
+// that long is not run three times); false if it was stopped.
+bool run_capped(const std::string& text, double cap, timing& t) {
     int channel[2];
     if (pipe(channel) != 0) return false;
     std::fflush(nullptr);
@@ -114,7 +115,7 @@ bool best_of_three_capped(const std::string& text, double cap, timing& t) {
     if (pid == 0) {
         close(channel[0]);
         alarm(static_cast<unsigned>(cap + 0.999));
-        timing result = best_of_three(text);
+        timing result{run_once(text, search), solutions_of_last_run()};
         if (write(channel[1], &result, sizeof result) != sizeof result) _exit(1);
         _exit(0);
     }
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
     for (const std::string& text : puzzles) {
         timing t{};
         bool finished = true;
-        if (fast_cap > 0) finished = best_of_three_capped(text, fast_cap, t);
+        if (fast_cap > 0) finished = run_capped(text, fast_cap, t);
         else t = best_of_three(text);
         fast_cut += !finished;
         was_cut.push_back(!finished);
