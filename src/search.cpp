@@ -8,14 +8,19 @@
 //   value without place in a unit ends its branch. A cell of the list that
 //   propagation has filled is not branched on; since every solution of the
 //   branch holds that value there, the order stays the same.
-// - Before a branch is walked in list order, it is searched as a whole with
-//   the fewest-candidates-first rule, which proves a dead branch empty and
-//   finds the solutions of a live one much sooner. Its solutions are kept,
-//   and if the branch is exhausted they are sorted into list order and
-//   printed. Only a branch with more than a few thousand solutions, or one
-//   that still has work ahead after its first solutions, is given up and
-//   walked in list order instead, each of its sub-branches searched the same
-//   way; so a long enumeration streams, grid by grid, as it should.
+// - Before a branch is walked in list order, it is searched as a whole,
+//   fewest ways first (a cell with fewest candidates, or a value with fewer
+//   places in a unit), which proves a dead branch empty and finds the
+//   solutions of a live one much sooner. Its solutions are kept, and if the
+//   branch is exhausted they are sorted into list order and printed. Only a
+//   branch with more than HELD_SOLUTIONS solutions, or one that still has
+//   much work ahead after its first solution, is given up and walked in list
+//   order instead, each of its sub-branches searched the same way; so a long
+//   enumeration streams, grid by grid.
+//
+// Locked values cost more than they save once a branch has several
+// solutions (its placements then mostly lead to solutions), so the whole
+// search drops that rule there.
 #include "search.h"
 
 #include <algorithm>
