@@ -99,9 +99,11 @@ struct timing {
     long long solutions;
 };
 
+constexpr int BEST_OF = 3;
+
 timing best_of_three(const std::string& text) {
     timing t{run_once(text, search), solutions_of_last_run()};
-    for (int i = 1; i < 3; ++i) t.best = std::min(t.best, run_once(text, search));
+    for (int i = 1; i < BEST_OF; ++i) t.best = std::min(t.best, run_once(text, search));
     return t;
 }
 
@@ -170,28 +172,29 @@ double run_program(const char* program, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7 && argc != 8) {
+    enum { COLLECTION = 1, LABEL, PROGRAM, REFERENCE_SAMPLE, CAP, PROCESS_SAMPLE, FAST_CAP, ARGS };
+    if (argc != FAST_CAP && argc != ARGS) {
         std::fprintf(stderr,
                      "usage: %s COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE "
                      "[FAST_CAP]\n",
                      argv[0]);
         return 2;
     }
-    const char* program = argv[3];
-    std::size_t reference_sample = std::strtoul(argv[4], nullptr, 10);
-    double cap = std::strtod(argv[5], nullptr);
-    std::size_t process_sample = std::strtoul(argv[6], nullptr, 10);
-    double fast_cap = argc == 8 ? std::strtod(argv[7], nullptr) : 0;
+    const char* program = argv[PROGRAM];
+    std::size_t reference_sample = std::strtoul(argv[REFERENCE_SAMPLE], nullptr, 10);
+    double cap = std::strtod(argv[CAP], nullptr);
+    std::size_t process_sample = std::strtoul(argv[PROCESS_SAMPLE], nullptr, 10);
+    double fast_cap = argc == ARGS ? std::strtod(argv[FAST_CAP], nullptr) : 0;
 
     std::vector<std::string> puzzles;
-    std::ifstream in(argv[1]);
+    std::ifstream in(argv[COLLECTION]);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::string text = puzzle_text(line);
         if (!text.empty()) puzzles.push_back(text);
     }
     if (puzzles.empty()) {
-        std::fprintf(stderr, "bench: no %dx%d puzzle in %s\n", SIZE, SIZE, argv[1]);
+        std::fprintf(stderr, "bench: no %dx%d puzzle in %s\n", SIZE, SIZE, argv[COLLECTION]);
         return 2;
     }
 
@@ -250,7 +253,7 @@ int main(int argc, char** argv) {
         process = cell;
     }
 
-    std::string label = argv[2];
+    std::string label = argv[LABEL];
     if (fast_cut > 0) label += " (" + std::to_string(fast_cut) + " cut)";
     std::fprintf(report, "| %-22s | %7zu | %10.1f us | %10.1f us | %10.1f ms | %9lld | %-22s | %-26s |",
                  label.c_str(), puzzles.size(), median(times) * 1e6,

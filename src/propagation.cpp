@@ -6,7 +6,7 @@ grid_state state_stack[CELLS + 1];
 
 namespace {
 
-constexpr int UNITS = 3 * SIZE;
+constexpr int UNITS = SIZE + SIZE + BOXES_ACROSS * BOXES_DOWN;  // lines, columns, boxes
 // A cell sees the other cells of its line and column, and those of its box
 // outside both.
 constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);

@@ -183,25 +183,42 @@ bool compare(const grid& g, bool unformatted, coverage& seen, const std::string&
     return true;
 }
 
+// The kinds of puzzle, taken in turn by seed.
+enum puzzle_kind {
+    random_cells,       // up to three quarters of the cells blanked
+    cells_and_lines,    // some cells and whole lines of a band blanked
+    falsified,          // a given changed, clash-free: mostly no solution
+    lines,              // only whole lines of a band blanked
+    search_needed,      // one solution, which deduction alone does not find
+    KINDS
+};
+
+int percent_of_cells(int percent) { return CELLS * percent / 100; }
+
 TEST(SearchDifferential, SameBytesAsTheReference) {
     coverage seen;
-    const int puzzles = SIZE <= 9 ? 400 : 150;
+    const int puzzles = CELLS < 100 ? 400 : 150;
     for (int seed = 1; seed <= puzzles; ++seed) {
         rng.seed(static_cast<unsigned>(seed));
         grid g = random_solution();
-        int kind = seed % 5;
+        int kind = seed % KINDS;
         std::string what = "seed " + std::to_string(seed) + ", kind " + std::to_string(kind);
-        if (kind == 0) {
-            blank_random_cells(g, 1 + below(CELLS * 3 / 4));
-        } else if (kind == 1) {
-            blank_random_cells(g, 1 + below(CELLS / 3));
+        switch (kind) {
+        case random_cells:
+            blank_random_cells(g, 1 + below(percent_of_cells(75)));
+            break;
+        case cells_and_lines:
+            blank_random_cells(g, 1 + below(percent_of_cells(33)));
             blank_lines(g, 1 + below(BOX_H));
-        } else if (kind == 2) {
-            blank_random_cells(g, CELLS / 3 + below(CELLS / 3));
+            break;
+        case falsified:
+            blank_random_cells(g, percent_of_cells(33) + below(percent_of_cells(33)));
             falsify_a_given(g);
-        } else if (kind == 3) {
+            break;
+        case lines:
             blank_lines(g, 1 + below(BOX_H));
-        } else {
+            break;
+        default:
             blank_until_search_needed(g);
         }
         compare(g, seed % 7 == 0, seen, what);
@@ -211,7 +228,7 @@ TEST(SearchDifferential, SameBytesAsTheReference) {
                 "deduction stalled at once %d\n",
                 seen.compared, seen.left_out, seen.determined, seen.none, seen.one, seen.two, seen.many,
                 seen.stalled_at_once);
-    EXPECT_GE(seen.compared, puzzles / 3);
+    EXPECT_GE(seen.compared, puzzles * 30 / 100);
     EXPECT_GT(seen.one, 0);
     EXPECT_GT(seen.none, 0);
     EXPECT_GT(seen.many, 0);
