@@ -1,25 +1,137 @@
+// The search prints the same solutions in the same order as a blind walk
+// over the open cells in list order, values ascending: solutions come out in
+// ascending order of the open cells' values taken in that order. It gets
+// there far faster in two ways, neither of which changes that set or order.
+//
+// - Every placement is propagated (see propagation.h): values forced by it are
+//   placed at once, and a placement that leaves a cell without candidate or a
+//   value without place in a unit ends its branch. A cell of the list that
+//   propagation has filled is not branched on; since every solution of the
+//   branch holds that value there, the order stays the same.
+// - Before a branch is walked in list order, it is searched as a whole,
+//   fewest ways first (a cell with fewest candidates, or a value with fewer
+//   places in a unit), which proves a dead branch empty and finds the
+//   solutions of a live one much sooner. Its solutions are kept, and if the
+//   branch is exhausted they are sorted into list order and printed. Only a
+//   branch with more than HELD_SOLUTIONS solutions, or one that still has
+//   much work ahead after its first solution, is given up and walked in list
+//   order instead, each of its sub-branches searched the same way; so a long
+//   enumeration streams, grid by grid.
+//
+// Locked values cost more than they save once a branch has several
+// solutions (its placements then mostly lead to solutions), so the whole
+// search drops that rule there.
 #include "search.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
+#include "propagation.h"
 
 long long solution_count;
 
-void search(int k) {
-    if (k == pending_left) {
+namespace {
+
+// How many solutions a branch may hold back before it is walked in list
+// order, and how many placements it may try after its first solution.
+constexpr int HELD_SOLUTIONS = 1024;
+constexpr long long WORK_AFTER_FIRST = 50000;
+
+int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
+int list_first;        // first entry of pending that the search fills
+int list_length;       // entries after it
+
+signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
+int held_order[HELD_SOLUTIONS];
+int held_count;
+long long placements_left;  // placements a branch may still try once it holds a solution
+
+void put_on_board(const grid_state& s) {
+    for (int j = 0; j < list_length; ++j) {
+        int i = list_first + j;
+        board[pending[i][0]][pending[i][1]] = static_cast<signed char>(s.value[list_cell[i]]);
+    }
+}
+
+void print_solution(const grid_state& s) {
+    put_on_board(s);
+    ++solution_count;
+    print_board();
+}
+
+// Searches the branch at the top of the state stack, fewest ways first,
+// holding back its solutions. Returns false when it gives up: too many
+// solutions held, or too much work after the first.
+bool search_whole(int depth) {
+    const grid_state& s = state_stack[depth];
+    branch_choice choice;
+    if (!choose_branch(s, choice)) {
+        if (held_count == HELD_SOLUTIONS) return false;
+        for (int j = 0; j < list_length; ++j)
+            held[held_count][j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
+        ++held_count;
+        return true;
+    }
+    for (int i = 0; i < choice.count; ++i) {
+        if (held_count > 0 && --placements_left < 0) return false;
+        state_stack[depth + 1] = s;
+        if (place_and_propagate(state_stack[depth + 1], choice.cell[i], choice.value[i],
+                                held_count < 2))
+            if (!search_whole(depth + 1)) return false;
+    }
+    return true;
+}
+
+bool held_before(int a, int b) {
+    return std::memcmp(held[a], held[b], static_cast<std::size_t>(list_length)) < 0;
+}
+
+void print_held() {
+    for (int i = 0; i < held_count; ++i) held_order[i] = i;
+    std::sort(held_order, held_order + held_count, held_before);
+    for (int i = 0; i < held_count; ++i) {
+        const signed char* values = held[held_order[i]];
+        for (int j = 0; j < list_length; ++j) {
+            int e = list_first + j;
+            board[pending[e][0]][pending[e][1]] = values[j];
+        }
         ++solution_count;
         print_board();
+    }
+}
+
+// Prints every solution of the branch at the top of the state stack, in list
+// order; entries before position k are filled in every one of them.
+void search_in_order(int depth, int k) {
+    held_count = 0;
+    placements_left = WORK_AFTER_FIRST;
+    if (search_whole(depth)) {
+        print_held();
         return;
     }
-    int x = pending[k][0];
-    int y = pending[k][1];
-    value_mask m = candidates_of(x, y);
-    if (m == 0) return;  // a dead end: this cell has no candidate left
-    for (int v = 1; v <= SIZE; ++v)
-        if (m & value_bit[v]) {
-            place_value(v, x, y);
-            search(k + 1);
-            remove_value(v, x, y);
-        }
+    const grid_state& s = state_stack[depth];
+    while (k < list_first + list_length && s.value[list_cell[k]] != 0) ++k;
+    if (k == list_first + list_length) {
+        print_solution(s);
+        return;
+    }
+    int cell = list_cell[k];
+    for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+        state_stack[depth + 1] = s;
+        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true))
+            search_in_order(depth + 1, k + 1);
+    }
+}
+
+}  // namespace
+
+void search(int k) {
+    list_first = k;
+    list_length = pending_left - k;
+    for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
+    if (load_state(state_stack[0])) search_in_order(0, k);
+    for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }

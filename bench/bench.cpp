@@ -1,0 +1,264 @@
+// Times the solver on a collection of puzzles, one puzzle per line (symbols
+// "4..3.." with '.' or '0' for an empty cell and A, B, ... for 10, 11, ...,
+// or SIZE * SIZE numbers separated by blanks; text after a ':' is ignored,
+// lines starting with '#' are remarks). Prints one row of a table:
+//
+//   collection | puzzles | median and largest time per puzzle | total |
+//   solutions | time of the blind reference search over the fast one |
+//   median and largest time of the whole program per puzzle
+//
+// In-process times run from the puzzle text in memory to the count line,
+// grids written to the null device, best of three runs. The reference runs
+// once on an evenly spaced sample, each puzzle cut off after a cap; a ratio
+// with ">" means some were cut off, so the true ratio is larger. The whole
+// program runs once per puzzle on an evenly spaced sample.
+//
+//   NAME_bench COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE [FAST_CAP]
+//
+// A sample of 0 skips that part; a sample larger than the collection takes
+// all of it. With FAST_CAP (seconds), each puzzle runs once, in a child
+// process that is stopped after that long, for collections the solver may
+// not finish; a puzzle stopped counts with the cap as its time, and the row
+// says how many were.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "reference_search.h"
+#include "run_puzzle.h"
+#include "search.h"
+
+extern char** environ;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+int symbol_value(char c) {
+    if (c >= '1' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return 0;
+}
+
+// The puzzle text of one collection line, or "" when the line holds no
+// puzzle of this grid.
+std::string puzzle_text(std::string line) {
+    line = line.substr(0, line.find(':'));
+    std::vector<int> values;
+    if (line.find(' ') != std::string::npos) {
+        for (const char* p = line.c_str(); *p != 0;) {
+            char* end = nullptr;
+            long v = std::strtol(p, &end, 10);
+            if (end == p) break;
+            values.push_back(static_cast<int>(v));
+            p = end;
+        }
+    } else {
+        for (char c : line)
+            if (c > ' ') values.push_back(symbol_value(c));
+    }
+    if (values.size() != static_cast<std::size_t>(CELLS)) return "";
+    std::string text;
+    for (int i = 0; i < CELLS; ++i) {
+        text += std::to_string(values[static_cast<std::size_t>(i)]);
+        text += (i + 1) % SIZE == 0 ? '\n' : ' ';
+    }
+    return text;
+}
+
+double seconds_since(clock_type::time_point start) {
+    return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+clock_type::time_point reference_deadline;
+bool past_deadline() { return clock_type::now() > reference_deadline; }
+
+long long solutions_of_last_run() { return solution_count; }
+
+double run_once(const std::string& text, void (*search_with)(int)) {
+    solution_count = 1;  // a determined grid is one solution; a search resets it
+    auto start = clock_type::now();
+    run_puzzle(text.data(), text.size(), search_with);
+    return seconds_since(start);
+}
+
+struct timing {
+    double best;
+    long long solutions;
+};
+
+constexpr int BEST_OF = 3;
+
+timing best_of_three(const std::string& text) {
+    timing t{run_once(text, search), solutions_of_last_run()};
+    for (int i = 1; i < BEST_OF; ++i) t.best = std::min(t.best, run_once(text, search));
+    return t;
+}
+
+// One run in a child process stopped after cap seconds (a puzzle that takes
+// that long is not run three times); false if it was stopped.
+bool run_capped(const std::string& text, double cap, timing& t) {
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        alarm(static_cast<unsigned>(cap + 0.999));
+        timing result{run_once(text, search), solutions_of_last_run()};
+        if (write(channel[1], &result, sizeof result) != sizeof result) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    bool finished = read(channel[0], &t, sizeof t) == sizeof t;
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!finished) t = {cap, 0};
+    return finished;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::vector<std::size_t> sample(std::size_t total, std::size_t wanted) {
+    std::vector<std::size_t> picks;
+    wanted = std::min(wanted, total);
+    for (std::size_t i = 0; i < wanted; ++i) picks.push_back(i * total / wanted);
+    return picks;
+}
+
+double run_program(const char* program, const std::string& text) {
+    char path[] = "/tmp/zifra_bench_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        std::perror("bench: puzzle file");
+        std::exit(1);
+    }
+    close(fd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program), path, nullptr};
+    auto start = clock_type::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
+        std::perror("bench: spawn");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double t = seconds_since(start);
+    posix_spawn_file_actions_destroy(&actions);
+    unlink(path);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum { COLLECTION = 1, LABEL, PROGRAM, REFERENCE_SAMPLE, CAP, PROCESS_SAMPLE, FAST_CAP, ARGS };
+    if (argc != FAST_CAP && argc != ARGS) {
+        std::fprintf(stderr,
+                     "usage: %s COLLECTION LABEL PROGRAM REFERENCE_SAMPLE CAP_SECONDS PROCESS_SAMPLE "
+                     "[FAST_CAP]\n",
+                     argv[0]);
+        return 2;
+    }
+    const char* program = argv[PROGRAM];
+    std::size_t reference_sample = std::strtoul(argv[REFERENCE_SAMPLE], nullptr, 10);
+    double cap = std::strtod(argv[CAP], nullptr);
+    std::size_t process_sample = std::strtoul(argv[PROCESS_SAMPLE], nullptr, 10);
+    double fast_cap = argc == ARGS ? std::strtod(argv[FAST_CAP], nullptr) : 0;
+
+    std::vector<std::string> puzzles;
+    std::ifstream in(argv[COLLECTION]);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string text = puzzle_text(line);
+        if (!text.empty()) puzzles.push_back(text);
+    }
+    if (puzzles.empty()) {
+        std::fprintf(stderr, "bench: no %dx%d puzzle in %s\n", SIZE, SIZE, argv[COLLECTION]);
+        return 2;
+    }
+
+    // The table goes to the real standard output; grids go to the null device.
+    std::FILE* report = fdopen(dup(1), "w");
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) return 2;
+
+    std::vector<double> times;
+    long long solutions = 0;
+    int fast_cut = 0;
+    std::vector<bool> was_cut;
+    for (const std::string& text : puzzles) {
+        timing t{};
+        bool finished = true;
+        if (fast_cap > 0) finished = run_capped(text, fast_cap, t);
+        else t = best_of_three(text);
+        fast_cut += !finished;
+        was_cut.push_back(!finished);
+        solutions += t.solutions;
+        times.push_back(t.best);
+    }
+    double total = 0;
+    for (double t : times) total += t;
+
+    std::string ratio = "-";
+    if (reference_sample > 0) {
+        double reference_total = 0, fast_total = 0;
+        int cut = 0;
+        std::size_t picks = 0;
+        reference_out_of_time = past_deadline;
+        for (std::size_t i : sample(puzzles.size(), reference_sample)) {
+            if (was_cut[i]) continue;  // no time of the fast search to compare with
+            reference_stopped = false;
+            reference_deadline = clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
+                                                         std::chrono::duration<double>(cap));
+            reference_total += run_once(puzzles[i], reference_search);
+            cut += reference_stopped;
+            fast_total += times[i];
+            ++picks;
+        }
+        char cell[96];
+        std::snprintf(cell, sizeof cell, "%s%.0fx (%zu, %d cut)", cut > 0 ? ">" : "",
+                      reference_total / fast_total, picks, cut);
+        if (picks > 0) ratio = cell;
+    }
+
+    std::string process = "-";
+    if (process_sample > 0) {
+        std::vector<double> process_times;
+        for (std::size_t i : sample(puzzles.size(), process_sample))
+            process_times.push_back(run_program(program, puzzles[i]));
+        char cell[96];
+        std::snprintf(cell, sizeof cell, "%.2f / %.2f ms (%zu)", median(process_times) * 1e3,
+                      *std::max_element(process_times.begin(), process_times.end()) * 1e3,
+                      process_times.size());
+        process = cell;
+    }
+
+    std::string label = argv[LABEL];
+    if (fast_cut > 0) label += " (" + std::to_string(fast_cut) + " cut)";
+    std::fprintf(report, "| %-22s | %7zu | %10.1f us | %10.1f us | %10.1f ms | %9lld | %-22s | %-26s |",
+                 label.c_str(), puzzles.size(), median(times) * 1e6,
+                 *std::max_element(times.begin(), times.end()) * 1e6, total * 1e3, solutions,
+                 ratio.c_str(), process.c_str());
+    std::fclose(report);
+    return 0;
+}

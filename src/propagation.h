@@ -1,0 +1,54 @@
+// A grid state of the search, copied at each branch so that undoing a
+// placement is dropping a copy, and what a placement forces.
+//
+// Cells are numbered y * SIZE + x. A filled cell has its value and, as its
+// candidates, that value's bit; an open cell has value 0.
+#pragma once
+
+#include <bit>
+
+#include "board.h"
+
+struct grid_state {
+    value_mask candidates[CELLS];
+    unsigned char value[CELLS];
+};
+
+// One state per nesting level of the search: each level fills at least one
+// cell, so there are never more than CELLS + 1 of them.
+extern grid_state state_stack[CELLS + 1];
+
+inline int cell_index(int x, int y) { return y * SIZE + x; }
+
+// Whether the mask holds exactly one value. (Written out: without a
+// population-count instruction the library's version is a function call.)
+inline bool single_value(value_mask m) { return m != 0 && (m & (m - 1)) == 0; }
+
+// The smallest value in a non-empty mask.
+inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
+
+// Fills s from board and the masks and propagates what they force (all of
+// the rules of place_and_propagate). Returns false when that leaves no
+// solution.
+bool load_state(grid_state& s);
+
+// Places v, a candidate of the open cell, and every value that follows from
+// it: a cell with one candidate left, a value with one place left in a
+// column, line or box; with locked_too also, where a line crosses a box, a
+// value confined to the crossing within one of them is taken out of the
+// rest of the other. Returns false when a cell or a value in a unit is left
+// without any place, so the state admits no solution.
+bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too);
+
+// The ways to go on from a state, of which every solution takes exactly one:
+// the candidates of one cell, or the places of one value in one unit.
+struct branch_choice {
+    int count;
+    int cell[SIZE];
+    int value[SIZE];
+};
+
+// The fewest ways to go on: the open cell with the fewest candidates (the
+// first of them in cell order), unless a value has fewer places left in
+// some unit. Returns false when every cell is filled.
+bool choose_branch(const grid_state& s, branch_choice& choice);

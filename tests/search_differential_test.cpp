@@ -1,0 +1,238 @@
+// The fast search against the blind reference search, byte for byte: both
+// run the whole puzzle (deduction, banner, grids, count line) on puzzles
+// generated from fixed seeds, so a failure replays. A puzzle on which the
+// reference would run too long is left out, decided by a count of its steps,
+// so the same puzzles are compared on every machine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include "board.h"
+#include "deduce.h"
+#include "grid_output.h"
+#include "reference_search.h"
+#include "run_puzzle.h"
+#include "search.h"
+
+namespace {
+
+using grid = std::vector<int>;  // grid[y * SIZE + x]
+
+std::mt19937 rng;
+
+int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+template <typename T>
+void shuffle(std::vector<T>& v) {
+    for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[below(i + 1)]);
+}
+
+std::vector<int> permutation(int n) {
+    std::vector<int> p(n);
+    for (int i = 0; i < n; ++i) p[i] = i;
+    shuffle(p);
+    return p;
+}
+
+// A random full grid: the shifted pattern, its values relabelled, lines
+// shuffled within bands and bands among themselves, columns likewise.
+grid random_solution() {
+    std::vector<int> relabel = permutation(SIZE), band = permutation(BOXES_DOWN),
+                     stack = permutation(BOXES_ACROSS);
+    std::vector<std::vector<int>> in_band(BOXES_DOWN), in_stack(BOXES_ACROSS);
+    for (auto& p : in_band) p = permutation(BOX_H);
+    for (auto& p : in_stack) p = permutation(BOX_W);
+    grid g(CELLS);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            int py = band[y / BOX_H] * BOX_H + in_band[y / BOX_H][y % BOX_H];
+            int px = stack[x / BOX_W] * BOX_W + in_stack[x / BOX_W][x % BOX_W];
+            int pattern = (BOX_W * (py % BOX_H) + py / BOX_H + px) % SIZE;
+            g[y * SIZE + x] = relabel[pattern] + 1;
+        }
+    return g;
+}
+
+void blank_random_cells(grid& g, int count) {
+    std::vector<int> cells = permutation(CELLS);
+    for (int i = 0; i < count; ++i) g[cells[i]] = 0;
+}
+
+// Whole lines of one band, so deduction has little to start from.
+void blank_lines(grid& g, int lines) {
+    int first = below(BOXES_DOWN) * BOX_H;
+    for (int y = first; y < first + lines; ++y)
+        for (int x = 0; x < SIZE; ++x) g[y * SIZE + x] = 0;
+}
+
+bool clashes(const grid& g, int cell, int v) {
+    int x = cell % SIZE, y = cell / SIZE;
+    for (int i = 0; i < CELLS; ++i) {
+        int ix = i % SIZE, iy = i / SIZE;
+        bool peer = ix == x || iy == y || (ix / BOX_W == x / BOX_W && iy / BOX_H == y / BOX_H);
+        if (i != cell && peer && g[i] == v) return true;
+    }
+    return false;
+}
+
+// Changes one given to another value that clashes with no other given;
+// mostly this leaves the puzzle without solution.
+void falsify_a_given(grid& g) {
+    for (int tries = 0; tries < 100; ++tries) {
+        int cell = below(CELLS);
+        if (g[cell] == 0) continue;
+        int v = below(SIZE) + 1;
+        if (v != g[cell] && !clashes(g, cell, v)) {
+            g[cell] = v;
+            return;
+        }
+    }
+}
+
+std::string puzzle_text(const grid& g);
+std::string output_of(const std::string& text, void (*search_with)(int), bool& searched);
+
+// Blanks cells while the solution stays unique, until deduction no longer
+// completes the grid: one solution that only the search finds.
+void blank_until_search_needed(grid& g) {
+    for (int cell : permutation(CELLS)) {
+        int given = g[cell];
+        g[cell] = 0;
+        bool searched = false;
+        output_of(puzzle_text(g), search, searched);
+        if (searched && solution_count > 1) g[cell] = given;
+        else if (searched) return;
+    }
+}
+
+std::string puzzle_text(const grid& g) {
+    std::string text = "# generated\n";
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) text += std::to_string(g[y * SIZE + x]) + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+// The reference is asked every 65536 steps whether to stop; it stops after
+// a few million steps or a few thousand solutions.
+int reference_questions;
+bool reference_ran_long() { return ++reference_questions > 100 || solution_count > 3000; }
+
+// Standard output of one run, caught in a temporary file.
+std::string output_of(const std::string& text, void (*search_with)(int), bool& searched) {
+    std::fflush(stdout);
+    std::FILE* capture = std::tmpfile();
+    int saved = dup(fileno(stdout));
+    dup2(fileno(capture), fileno(stdout));
+    searched = run_puzzle(text.data(), text.size(), search_with);
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    std::rewind(capture);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) out.append(buffer, n);
+    std::fclose(capture);
+    return out;
+}
+
+struct coverage {
+    int compared = 0, left_out = 0, determined = 0, none = 0, one = 0, two = 0, many = 0, stalled_at_once = 0;
+};
+
+// Compares both searches on the puzzle; false when the reference ran too long.
+bool compare(const grid& g, bool unformatted, coverage& seen, const std::string& what) {
+    std::string text = puzzle_text(g);
+    int open = 0;
+    for (int v : g) open += v == 0;
+    if (open == 0) return false;
+    unformatted_output = unformatted;
+    reference_questions = 0;
+    reference_stopped = false;
+    reference_out_of_time = reference_ran_long;
+    bool searched = false;
+    std::string expected = output_of(text, reference_search, searched);
+    if (reference_stopped) {
+        ++seen.left_out;
+        return false;
+    }
+    long long count = solution_count;
+    bool stalled = pending_left == open;
+    std::string actual = output_of(text, search, searched);
+    EXPECT_EQ(actual, expected) << what << "\n" << text;
+    ++seen.compared;
+    if (!searched) ++seen.determined;
+    else if (stalled) ++seen.stalled_at_once;
+    if (!searched) return true;
+    if (count == 0) ++seen.none;
+    else if (count == 1) ++seen.one;
+    else if (count == 2) ++seen.two;
+    else ++seen.many;
+    return true;
+}
+
+// The kinds of puzzle, taken in turn by seed.
+enum puzzle_kind {
+    random_cells,       // up to three quarters of the cells blanked
+    cells_and_lines,    // some cells and whole lines of a band blanked
+    falsified,          // a given changed, clash-free: mostly no solution
+    lines,              // only whole lines of a band blanked
+    search_needed,      // one solution, which deduction alone does not find
+    KINDS
+};
+
+int percent_of_cells(int percent) { return CELLS * percent / 100; }
+
+TEST(SearchDifferential, SameBytesAsTheReference) {
+    coverage seen;
+    const int puzzles = CELLS < 100 ? 400 : 150;
+    for (int seed = 1; seed <= puzzles; ++seed) {
+        rng.seed(static_cast<unsigned>(seed));
+        grid g = random_solution();
+        int kind = seed % KINDS;
+        std::string what = "seed " + std::to_string(seed) + ", kind " + std::to_string(kind);
+        switch (kind) {
+        case random_cells:
+            blank_random_cells(g, 1 + below(percent_of_cells(75)));
+            break;
+        case cells_and_lines:
+            blank_random_cells(g, 1 + below(percent_of_cells(33)));
+            blank_lines(g, 1 + below(BOX_H));
+            break;
+        case falsified:
+            blank_random_cells(g, percent_of_cells(33) + below(percent_of_cells(33)));
+            falsify_a_given(g);
+            break;
+        case lines:
+            blank_lines(g, 1 + below(BOX_H));
+            break;
+        default:
+            blank_until_search_needed(g);
+        }
+        compare(g, seed % 7 == 0, seen, what);
+    }
+    unformatted_output = 0;
+    std::printf("compared %d, left out %d, determined %d; solutions none %d, one %d, two %d, more %d; "
+                "deduction stalled at once %d\n",
+                seen.compared, seen.left_out, seen.determined, seen.none, seen.one, seen.two, seen.many,
+                seen.stalled_at_once);
+    EXPECT_GE(seen.compared, puzzles * 30 / 100);
+    EXPECT_GT(seen.one, 0);
+    EXPECT_GT(seen.none, 0);
+    EXPECT_GT(seen.many, 0);
+    EXPECT_GT(seen.stalled_at_once, 0);
+}
+
+}  // namespace
