@@ -26,6 +26,12 @@
 #include "run_puzzle.h"
 #include "search.h"
 
+// Every index here is an int, as in the program; clang's -Wconversion also
+// counts each int used as a vector index, which g++'s does not.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wsign-conversion"
+#endif
+
 namespace {
 
 using grid = std::vector<int>;  // grid[y * SIZE + x]
