@@ -86,22 +86,36 @@ void start_propagation() {
 }
 
 // Fills the cell and takes its value out of its peers; false when a peer is
-// left without candidate.
+// left without candidate. What changed is gathered in locals and marked once:
+// stores to the global sets would make the compiler reload the peer list and
+// the candidates after each of them.
 bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     s.value[cell] = static_cast<unsigned char>(v);
     s.candidates[cell] = bit;
-    mark_units_of(cell);
+    unit_set units = units_of[cell];
+    std::uint32_t bands = band_of[cell], stacks = stack_of[cell];
+    int forced_now = forced_count;
+    bool alive = true;
     for (int p : peers[cell]) {
         value_mask m = s.candidates[p];
         if (!(m & bit)) continue;
         m &= ~bit;
         s.candidates[p] = m;
-        mark_units_of(p);
-        if (m == 0) return false;
-        if (single_value(m)) forced[forced_count++] = p;
+        for (int w = 0; w < unit_set::WORDS; ++w) units.word[w] |= units_of[p].word[w];
+        bands |= band_of[p];
+        stacks |= stack_of[p];
+        if (m == 0) {
+            alive = false;
+            break;
+        }
+        if (single_value(m)) forced[forced_now++] = p;
     }
-    return true;
+    forced_count = forced_now;
+    for (int w = 0; w < unit_set::WORDS; ++w) changed_units.word[w] |= units.word[w];
+    changed_bands |= bands;
+    changed_stacks |= stacks;
+    return alive;
 }
 
 bool fill_forced(grid_state& s) {
