@@ -1,5 +1,6 @@
 #include "deduce.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,9 +41,7 @@ int load_givens() {
 
 int lone_candidate(int x, int y) {
     value_mask m = candidates_of(x, y);
-    for (int v = 1; v <= SIZE; ++v)
-        if (m == value_bit[v]) return v;
-    return 0;
+    return m != 0 && (m & (m - 1)) == 0 ? std::countr_zero(m) - 1 : 0;
 }
 
 namespace {
@@ -81,37 +80,106 @@ int smallest_value(value_mask m) {
     return 0;
 }
 
-// Between two placements of a pass the grid does not change, so each unit's
-// singles are worked out once and kept until the next placement (a pass
-// mostly walks cells it cannot fill).
-struct kept_singles {
-    value_mask singles;
-    int placement;  // the placement count when worked out; -1: never
+// During the passes each open cell keeps its candidates, and each unit, per
+// value, how many open cells still have it, with the mask of the values
+// counted exactly once. A placement only lowers counts, so keeping them costs
+// a walk over the placed cell's peers instead of a fresh tally of every unit.
+// Cells are numbered x * SIZE + y here, units are lines, columns, then boxes.
+constexpr int UNITS = SIZE + SIZE + BOXES_ACROSS * BOXES_DOWN;
+constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);
+
+struct cell_units {
+    int line, column, box;
 };
-kept_singles column_singles[SIZE], line_singles[SIZE], box_singles[BOXES_ACROSS][BOXES_DOWN];
-int placements;
+cell_units units_of_cell[CELLS];
+int peers_of_cell[CELLS][PEERS];
+bool cell_tables_built;
 
-void forget_kept_singles() {
-    for (kept_singles& k : column_singles) k.placement = -1;
-    for (kept_singles& k : line_singles) k.placement = -1;
-    for (auto& column : box_singles)
-        for (kept_singles& k : column) k.placement = -1;
+value_mask open_candidates[CELLS];  // 0 for a filled cell
+unsigned char places[UNITS][SIZE + 2];  // places[u][v]: open cells of u that may take v
+value_mask single_place[UNITS];         // the values with one open place in u
+
+int cell_number(int x, int y) { return x * SIZE + y; }
+
+void build_cell_tables() {
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            int cell = cell_number(x, y);
+            units_of_cell[cell] = {y, SIZE + x, 2 * SIZE + box_of_x[x] * BOXES_DOWN + box_of_y[y]};
+            int n = 0;
+            for (int px = 0; px < SIZE; ++px)
+                for (int py = 0; py < SIZE; ++py) {
+                    bool same_box = box_of_x[px] == box_of_x[x] && box_of_y[py] == box_of_y[y];
+                    if ((px == x) != (py == y) || (same_box && px != x && py != y))
+                        peers_of_cell[cell][n++] = cell_number(px, py);
+                }
+        }
+    cell_tables_built = true;
 }
 
-template <typename F>
-value_mask kept(kept_singles& k, F work_out) {
-    if (k.placement != placements) k = {work_out(), placements};
-    return k.singles;
+void lose_place(int u, int v, value_mask bit) {
+    int left = --places[u][v];
+    if (left == 1) single_place[u] |= bit;
+    else if (left == 0) single_place[u] &= ~bit;
 }
 
-// hidden_single on a grid that changes only by placements counted in
-// placements.
-int kept_hidden_single(int x, int y) {
-    int bx = box_of_x[x], by = box_of_y[y];
-    value_mask single = kept(column_singles[x], [x] { return singles_in_column(x); }) |
-                        kept(line_singles[y], [y] { return singles_in_line(y); }) |
-                        kept(box_singles[bx][by], [bx, by] { return singles_in_box(bx, by); });
-    return smallest_value(candidates_of(x, y) & single);
+void lose_places(int cell, value_mask m) {
+    const cell_units& units = units_of_cell[cell];
+    for (; m != 0; m &= m - 1) {
+        int v = std::countr_zero(m) - 1;
+        value_mask bit = m & (~m + 1);
+        lose_place(units.line, v, bit);
+        lose_place(units.column, v, bit);
+        lose_place(units.box, v, bit);
+    }
+}
+
+void count_open_places(int count) {
+    if (!cell_tables_built) build_cell_tables();
+    for (value_mask& m : open_candidates) m = 0;
+    for (auto& unit : places)
+        for (unsigned char& c : unit) c = 0;
+    for (value_mask& m : single_place) m = 0;
+    for (int i = 0; i < count; ++i) {
+        int cell = cell_number(pending[i][0], pending[i][1]);
+        value_mask m = candidates_of(pending[i][0], pending[i][1]);
+        open_candidates[cell] = m;
+        const cell_units& units = units_of_cell[cell];
+        for (; m != 0; m &= m - 1) {
+            int v = std::countr_zero(m) - 1;
+            ++places[units.line][v];
+            ++places[units.column][v];
+            ++places[units.box][v];
+        }
+    }
+    for (int u = 0; u < UNITS; ++u)
+        for (int v = 1; v <= SIZE; ++v)
+            if (places[u][v] == 1) single_place[u] |= value_bit[v];
+}
+
+// place_value, with the counts following: the cell's candidates leave its
+// units, and v leaves the units of each open peer that had it.
+void place_counted(int v, int x, int y) {
+    int cell = cell_number(x, y);
+    value_mask bit = value_bit[v];
+    lose_places(cell, open_candidates[cell]);
+    open_candidates[cell] = 0;
+    for (int p : peers_of_cell[cell])
+        if (open_candidates[p] & bit) {
+            open_candidates[p] &= ~bit;
+            lose_places(p, bit);
+        }
+    place_value(v, x, y);
+}
+
+// lone_candidate, then hidden_single, from the kept counts.
+int counted_single(int x, int y) {
+    int cell = cell_number(x, y);
+    value_mask m = open_candidates[cell];
+    if (m != 0 && (m & (m - 1)) == 0) return std::countr_zero(m) - 1;
+    const cell_units& units = units_of_cell[cell];
+    m &= single_place[units.line] | single_place[units.column] | single_place[units.box];
+    return m != 0 ? std::countr_zero(m) - 1 : 0;
 }
 
 }  // namespace
@@ -130,17 +198,15 @@ int hidden_single(int x, int y) {
 int deduce() {
     int count = load_givens();
     if (count == 0) fail("%s", text::no_empty_cell);
-    forget_kept_singles();
+    count_open_places(count);
     for (;;) {
         int kept = 0;
         for (int i = 0; i < count; ++i) {
             int x = pending[i][0];
             int y = pending[i][1];
-            int v = lone_candidate(x, y);
-            if (v == 0) v = kept_hidden_single(x, y);
+            int v = counted_single(x, y);
             if (v != 0) {
-                place_value(v, x, y);
-                ++placements;
+                place_counted(v, x, y);
             } else {
                 pending[kept][0] = pending[i][0];
                 pending[kept][1] = pending[i][1];

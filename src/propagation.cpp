@@ -19,6 +19,7 @@ struct unit_set {
     std::uint64_t word[WORDS];
 };
 unit_set units_of[CELLS];  // the line, column and box of a cell
+std::uint32_t band_of[CELLS], stack_of[CELLS];  // the bit of a cell's row and column of boxes
 int peers[CELLS][PEERS];
 bool tables_built;
 
@@ -36,6 +37,8 @@ void build_tables() {
         }
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
+            band_of[cell_index(x, y)] = std::uint32_t{1} << box_of_y[y];
+            stack_of[cell_index(x, y)] = std::uint32_t{1} << box_of_x[x];
             add_unit(units_of[cell_index(x, y)], y);
             add_unit(units_of[cell_index(x, y)], SIZE + x);
             int n = 0;
@@ -56,8 +59,14 @@ int forced_count;
 // there can a value have lost its last place but one.
 unit_set changed_units;
 
+// Bands of lines and stacks of columns (one bit per row or column of boxes)
+// in which a candidate went since locked values were last looked for there.
+std::uint32_t changed_bands, changed_stacks;
+
 void mark_units_of(int cell) {
     for (int w = 0; w < unit_set::WORDS; ++w) changed_units.word[w] |= units_of[cell].word[w];
+    changed_bands |= band_of[cell];
+    changed_stacks |= stack_of[cell];
 }
 
 // The next changed unit, taken out of the set, or -1.
@@ -73,25 +82,40 @@ int next_changed_unit() {
 void start_propagation() {
     forced_count = 0;
     changed_units = {};
+    changed_bands = changed_stacks = 0;
 }
 
 // Fills the cell and takes its value out of its peers; false when a peer is
-// left without candidate.
+// left without candidate. What changed is gathered in locals and marked once:
+// stores to the global sets would make the compiler reload the peer list and
+// the candidates after each of them.
 bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     s.value[cell] = static_cast<unsigned char>(v);
     s.candidates[cell] = bit;
-    mark_units_of(cell);
+    unit_set units = units_of[cell];
+    std::uint32_t bands = band_of[cell], stacks = stack_of[cell];
+    int forced_now = forced_count;
+    bool alive = true;
     for (int p : peers[cell]) {
         value_mask m = s.candidates[p];
         if (!(m & bit)) continue;
         m &= ~bit;
         s.candidates[p] = m;
-        mark_units_of(p);
-        if (m == 0) return false;
-        if (single_value(m)) forced[forced_count++] = p;
+        for (int w = 0; w < unit_set::WORDS; ++w) units.word[w] |= units_of[p].word[w];
+        bands |= band_of[p];
+        stacks |= stack_of[p];
+        if (m == 0) {
+            alive = false;
+            break;
+        }
+        if (single_value(m)) forced[forced_now++] = p;
     }
-    return true;
+    forced_count = forced_now;
+    for (int w = 0; w < unit_set::WORDS; ++w) changed_units.word[w] |= units.word[w];
+    changed_bands |= bands;
+    changed_stacks |= stacks;
+    return alive;
 }
 
 bool fill_forced(grid_state& s) {
@@ -150,34 +174,41 @@ bool take_out(grid_state& s, int cell, value_mask mask, bool& changed) {
 // Where a line crosses a box: a value whose places in the box all lie on the
 // line has no place on the rest of the line, and one whose places on the
 // line all lie in the box has none in the rest of the box. Segment (l, i) is
-// where line or column l crosses the i-th box along it.
+// where line or column l crosses the i-th box along it. This only looks at
+// the cells of one band of lines (or stack of columns), so a band none of
+// whose candidates went since the last look, which found nothing to take
+// out, is skipped: looking again would find nothing either.
 template <int ALONG, int LENGTH, int ACROSS>
-bool take_out_locked(grid_state& s, bool& changed, int (*cell_at)(int, int)) {
-    value_mask segment[SIZE][ALONG];
-    for (int l = 0; l < SIZE; ++l)
-        for (int i = 0; i < ALONG; ++i) {
-            value_mask m = 0;
-            for (int j = 0; j < LENGTH; ++j) m |= s.candidates[cell_at(l, i * LENGTH + j)];
-            segment[l][i] = m;
-        }
-    for (int l = 0; l < SIZE; ++l) {
-        int band = l - l % ACROSS;
-        for (int i = 0; i < ALONG; ++i) {
-            value_mask rest_of_line = 0, rest_of_box = 0;
-            for (int k = 0; k < ALONG; ++k)
-                if (k != i) rest_of_line |= segment[l][k];
-            for (int k = band; k < band + ACROSS; ++k)
-                if (k != l) rest_of_box |= segment[k][i];
-            value_mask only_here_in_box = segment[l][i] & ~rest_of_box & rest_of_line;
-            value_mask only_here_on_line = segment[l][i] & ~rest_of_line & rest_of_box;
-            if (only_here_in_box)
-                for (int j = 0; j < SIZE; ++j)
-                    if (j / LENGTH != i && !take_out(s, cell_at(l, j), only_here_in_box, changed))
-                        return false;
-            if (only_here_on_line)
-                for (int k = band; k < band + ACROSS; ++k)
-                    for (int j = i * LENGTH; k != l && j < (i + 1) * LENGTH; ++j)
-                        if (!take_out(s, cell_at(k, j), only_here_on_line, changed)) return false;
+bool take_out_locked(grid_state& s, bool& changed, std::uint32_t bands,
+                     int (*cell_at)(int, int)) {
+    for (; bands != 0; bands &= bands - 1) {
+        int band = std::countr_zero(bands) * ACROSS;
+        value_mask segment[ACROSS][ALONG];
+        for (int a = 0; a < ACROSS; ++a)
+            for (int i = 0; i < ALONG; ++i) {
+                value_mask m = 0;
+                for (int j = 0; j < LENGTH; ++j) m |= s.candidates[cell_at(band + a, i * LENGTH + j)];
+                segment[a][i] = m;
+            }
+        for (int a = 0; a < ACROSS; ++a) {
+            int l = band + a;
+            for (int i = 0; i < ALONG; ++i) {
+                value_mask rest_of_line = 0, rest_of_box = 0;
+                for (int k = 0; k < ALONG; ++k)
+                    if (k != i) rest_of_line |= segment[a][k];
+                for (int k = 0; k < ACROSS; ++k)
+                    if (k != a) rest_of_box |= segment[k][i];
+                value_mask only_here_in_box = segment[a][i] & ~rest_of_box & rest_of_line;
+                value_mask only_here_on_line = segment[a][i] & ~rest_of_line & rest_of_box;
+                if (only_here_in_box)
+                    for (int j = 0; j < SIZE; ++j)
+                        if (j / LENGTH != i && !take_out(s, cell_at(l, j), only_here_in_box, changed))
+                            return false;
+                if (only_here_on_line)
+                    for (int k = band; k < band + ACROSS; ++k)
+                        for (int j = i * LENGTH; k != l && j < (i + 1) * LENGTH; ++j)
+                            if (!take_out(s, cell_at(k, j), only_here_on_line, changed)) return false;
+            }
         }
     }
     return true;
@@ -191,8 +222,13 @@ bool propagate(grid_state& s, bool locked_too) {
         if (!fill_singles(s)) return false;
         if (!locked_too) return true;
         bool changed = false;
-        if (!take_out_locked<BOXES_ACROSS, BOX_W, BOX_H>(s, changed, cell_on_line) ||
-            !take_out_locked<BOXES_DOWN, BOX_H, BOX_W>(s, changed, cell_on_column))
+        std::uint32_t bands = changed_bands, stacks = changed_stacks;
+        changed_bands = changed_stacks = 0;
+        if (!take_out_locked<BOXES_ACROSS, BOX_W, BOX_H>(s, changed, bands, cell_on_line))
+            return false;
+        stacks |= changed_stacks;  // what the lines took out
+        changed_stacks = 0;
+        if (!take_out_locked<BOXES_DOWN, BOX_H, BOX_W>(s, changed, stacks, cell_on_column))
             return false;
         if (!changed) return true;
     }
@@ -204,6 +240,8 @@ bool load_state(grid_state& s) {
     if (!tables_built) build_tables();
     start_propagation();
     for (int u = 0; u < UNITS; ++u) add_unit(changed_units, u);
+    changed_bands = (std::uint32_t{1} << BOXES_DOWN) - 1;
+    changed_stacks = (std::uint32_t{1} << BOXES_ACROSS) - 1;
     bool alive = true;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {

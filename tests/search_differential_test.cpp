@@ -5,6 +5,7 @@
 // so the same puzzles are compared on every machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -239,6 +240,71 @@ TEST(SearchDifferential, SameBytesAsTheReference) {
     EXPECT_GT(seen.none, 0);
     EXPECT_GT(seen.many, 0);
     EXPECT_GT(seen.stalled_at_once, 0);
+}
+
+// Deduction keeps counts across its placements; the same passes written
+// plainly, asking lone_candidate and hidden_single afresh for every cell,
+// must fill the same cells and leave the same open cells in the same order.
+void load_plainly(const grid& g) {
+    init_tables();
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            int v = g[static_cast<std::size_t>(y * SIZE + x)];
+            board[x][y] = static_cast<signed char>(v);
+            if (v != 0) place_value(v, x, y);
+        }
+}
+
+std::vector<int> plain_passes(const grid& g) {
+    load_plainly(g);
+    std::vector<int> open;  // x * SIZE + y, in column order
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y)
+            if (board[x][y] == 0) open.push_back(x * SIZE + y);
+    for (bool placed = true; placed && !open.empty();) {
+        placed = false;
+        std::vector<int> kept;
+        for (int cell : open) {
+            int x = cell / SIZE, y = cell % SIZE;
+            int v = lone_candidate(x, y);
+            if (v == 0) v = hidden_single(x, y);
+            if (v != 0) {
+                place_value(v, x, y);
+                placed = true;
+            } else {
+                kept.push_back(cell);
+            }
+        }
+        open = kept;
+    }
+    return open;
+}
+
+TEST(DeduceDifferential, SamePassesAsThePlainRules) {
+    int stalled = 0, complete = 0;
+    for (int seed = 1; seed <= 300; ++seed) {
+        rng.seed(static_cast<unsigned>(seed));
+        grid g = random_solution();
+        blank_random_cells(g, 1 + below(percent_of_cells(80)));
+        if (seed % 3 == 0) blank_lines(g, 1 + below(BOX_H));
+        if (seed % 4 == 0) falsify_a_given(g);
+        std::vector<int> expected_open = plain_passes(g);
+        signed char expected_board[SIZE][SIZE];
+        std::copy(&board[0][0], &board[0][0] + CELLS, &expected_board[0][0]);
+
+        load_plainly(g);
+        init_tables();  // deduce places the givens itself
+        std::vector<int> open;
+        if (deduce() == 0)
+            for (int i = 0; i < pending_left; ++i) open.push_back(pending[i][0] * SIZE + pending[i][1]);
+        EXPECT_EQ(open, expected_open) << "seed " << seed;
+        EXPECT_TRUE(std::equal(&board[0][0], &board[0][0] + CELLS, &expected_board[0][0]))
+            << "seed " << seed;
+        if (open.empty()) ++complete;
+        else ++stalled;
+    }
+    EXPECT_GT(complete, 0);
+    EXPECT_GT(stalled, 0);
 }
 
 }  // namespace
