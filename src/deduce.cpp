@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board.h"
+#include "cell_tables.h"
 #include "grid_output.h"
 #include "messages.h"
 
@@ -84,38 +85,10 @@ int smallest_value(value_mask m) {
 // value, how many open cells still have it, with the mask of the values
 // counted exactly once. A placement only lowers counts, so keeping them costs
 // a walk over the placed cell's peers instead of a fresh tally of every unit.
-// Cells are numbered x * SIZE + y here, units are lines, columns, then boxes.
-constexpr int UNITS = SIZE + SIZE + BOXES_ACROSS * BOXES_DOWN;
-constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);
-
-struct cell_units {
-    int line, column, box;
-};
-cell_units units_of_cell[CELLS];
-int peers_of_cell[CELLS][PEERS];
-bool cell_tables_built;
-
+// Cells and units are numbered as in cell_tables.h.
 value_mask open_candidates[CELLS];  // 0 for a filled cell
 unsigned char places[UNITS][SIZE + 2];  // places[u][v]: open cells of u that may take v
 value_mask single_place[UNITS];         // the values with one open place in u
-
-int cell_number(int x, int y) { return x * SIZE + y; }
-
-void build_cell_tables() {
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) {
-            int cell = cell_number(x, y);
-            units_of_cell[cell] = {y, SIZE + x, 2 * SIZE + box_of_x[x] * BOXES_DOWN + box_of_y[y]};
-            int n = 0;
-            for (int px = 0; px < SIZE; ++px)
-                for (int py = 0; py < SIZE; ++py) {
-                    bool same_box = box_of_x[px] == box_of_x[x] && box_of_y[py] == box_of_y[y];
-                    if ((px == x) != (py == y) || (same_box && px != x && py != y))
-                        peers_of_cell[cell][n++] = cell_number(px, py);
-                }
-        }
-    cell_tables_built = true;
-}
 
 void lose_place(int u, int v, value_mask bit) {
     int left = --places[u][v];
@@ -135,13 +108,13 @@ void lose_places(int cell, value_mask m) {
 }
 
 void count_open_places(int count) {
-    if (!cell_tables_built) build_cell_tables();
+    build_cell_tables();
     for (value_mask& m : open_candidates) m = 0;
     for (auto& unit : places)
         for (unsigned char& c : unit) c = 0;
     for (value_mask& m : single_place) m = 0;
     for (int i = 0; i < count; ++i) {
-        int cell = cell_number(pending[i][0], pending[i][1]);
+        int cell = cell_index(pending[i][0], pending[i][1]);
         value_mask m = candidates_of(pending[i][0], pending[i][1]);
         open_candidates[cell] = m;
         const cell_units& units = units_of_cell[cell];
@@ -160,7 +133,7 @@ void count_open_places(int count) {
 // place_value, with the counts following: the cell's candidates leave its
 // units, and v leaves the units of each open peer that had it.
 void place_counted(int v, int x, int y) {
-    int cell = cell_number(x, y);
+    int cell = cell_index(x, y);
     value_mask bit = value_bit[v];
     lose_places(cell, open_candidates[cell]);
     open_candidates[cell] = 0;
@@ -174,7 +147,7 @@ void place_counted(int v, int x, int y) {
 
 // lone_candidate, then hidden_single, from the kept counts.
 int counted_single(int x, int y) {
-    int cell = cell_number(x, y);
+    int cell = cell_index(x, y);
     value_mask m = open_candidates[cell];
     if (m != 0 && (m & (m - 1)) == 0) return std::countr_zero(m) - 1;
     const cell_units& units = units_of_cell[cell];

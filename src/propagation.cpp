@@ -6,13 +6,6 @@ grid_state state_stack[CELLS + 1];
 
 namespace {
 
-constexpr int UNITS = SIZE + SIZE + BOXES_ACROSS * BOXES_DOWN;  // lines, columns, boxes
-// A cell sees the other cells of its line and column, and those of its box
-// outside both.
-constexpr int PEERS = 2 * (SIZE - 1) + (SIZE - BOX_W - BOX_H + 1);
-
-int unit_cells[UNITS][SIZE];  // lines, then columns, then boxes
-
 // A set of units, one bit each.
 struct unit_set {
     static constexpr int WORDS = (UNITS + 63) / 64;
@@ -20,34 +13,20 @@ struct unit_set {
 };
 unit_set units_of[CELLS];  // the line, column and box of a cell
 std::uint32_t band_of[CELLS], stack_of[CELLS];  // the bit of a cell's row and column of boxes
-int peers[CELLS][PEERS];
 bool tables_built;
 
 void add_unit(unit_set& set, int u) { set.word[u / 64] |= std::uint64_t{1} << (u % 64); }
 
 void build_tables() {
-    for (int i = 0; i < SIZE; ++i)
-        for (int j = 0; j < SIZE; ++j) {
-            unit_cells[i][j] = cell_index(j, i);
-            unit_cells[SIZE + i][j] = cell_index(i, j);
-            int x = (i % BOXES_ACROSS) * BOX_W + j % BOX_W;
-            int y = (i / BOXES_ACROSS) * BOX_H + j / BOX_W;
-            unit_cells[2 * SIZE + i][j] = cell_index(x, y);
-            add_unit(units_of[cell_index(x, y)], 2 * SIZE + i);
-        }
+    build_cell_tables();
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
-            band_of[cell_index(x, y)] = std::uint32_t{1} << box_of_y[y];
-            stack_of[cell_index(x, y)] = std::uint32_t{1} << box_of_x[x];
-            add_unit(units_of[cell_index(x, y)], y);
-            add_unit(units_of[cell_index(x, y)], SIZE + x);
-            int n = 0;
-            for (int py = 0; py < SIZE; ++py)
-                for (int px = 0; px < SIZE; ++px) {
-                    bool same_box = box_of_x[px] == box_of_x[x] && box_of_y[py] == box_of_y[y];
-                    if ((px == x) != (py == y) || (same_box && px != x && py != y))
-                        peers[cell_index(x, y)][n++] = cell_index(px, py);
-                }
+            int cell = cell_index(x, y);
+            band_of[cell] = std::uint32_t{1} << box_of_y[y];
+            stack_of[cell] = std::uint32_t{1} << box_of_x[x];
+            add_unit(units_of[cell], units_of_cell[cell].line);
+            add_unit(units_of[cell], units_of_cell[cell].column);
+            add_unit(units_of[cell], units_of_cell[cell].box);
         }
     tables_built = true;
 }
@@ -97,7 +76,7 @@ bool fill(grid_state& s, int cell, int v) {
     std::uint32_t bands = band_of[cell], stacks = stack_of[cell];
     int forced_now = forced_count;
     bool alive = true;
-    for (int p : peers[cell]) {
+    for (int p : peers_of_cell[cell]) {
         value_mask m = s.candidates[p];
         if (!(m & bit)) continue;
         m &= ~bit;

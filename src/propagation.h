@@ -8,6 +8,7 @@
 #include <bit>
 
 #include "board.h"
+#include "cell_tables.h"
 
 struct grid_state {
     value_mask candidates[CELLS];
@@ -17,8 +18,6 @@ struct grid_state {
 // One state per nesting level of the search: each level fills at least one
 // cell, so there are never more than CELLS + 1 of them.
 extern grid_state state_stack[CELLS + 1];
-
-inline int cell_index(int x, int y) { return y * SIZE + x; }
 
 // Whether the mask holds exactly one value. (Written out: without a
 // population-count instruction the library's version is a function call.)
