@@ -1,17 +1,25 @@
 // A grid state of the search, copied at each branch so that undoing a
 // placement is dropping a copy, and what a placement forces.
 //
-// Cells are numbered y * SIZE + x. A filled cell has its value and, as its
-// candidates, that value's bit; an open cell has value 0.
+// The state is kept in two views of the same candidates, so that both kinds
+// of single show at once: per cell, the values it may take; per unit and
+// value, the cells of the unit that may take it (bit j for the unit's j-th
+// cell in unit_cells). A filled cell has its value and, as its candidates,
+// that value's bit; an open cell has value 0. Cells are numbered as in
+// cell_tables.h.
 #pragma once
 
 #include <bit>
+#include <cstdint>
 
 #include "board.h"
 #include "cell_tables.h"
 
+using place_mask = std::uint32_t;
+
 struct grid_state {
     value_mask candidates[CELLS];
+    place_mask places[UNITS][SIZE + 1];  // places[u][v]
     unsigned char value[CELLS];
 };
 
