@@ -66,7 +66,7 @@ void start_propagation() {
 // leaves v no place there.
 bool lose_place(grid_state& s, const unit_place& where, int v) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
-    s.places[where.unit][v] = left;
+    s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
         if (left == 0) return false;
         lone_places[lone_count++] = {where.unit, v};
@@ -75,10 +75,24 @@ bool lose_place(grid_state& s, const unit_place& where, int v) {
     return true;
 }
 
+// Takes v out of the candidates of an open peer of a cell being filled;
+// false when that leaves it none.
+bool drop_candidate(grid_state& s, int p, value_mask bit) {
+    value_mask m = s.candidates[p] & ~bit;
+    s.candidates[p] = m;
+    if ((m & (m - 1)) == 0) {
+        if (m == 0) return false;
+        forced[forced_count++] = p;
+    }
+    return true;
+}
+
 // Fills the open cell with v: its other candidates leave its units, and v
 // leaves its peers and their other units; false when that leaves a peer
-// without candidate or a value without place. In the cell's own units v now
-// has its one place.
+// without candidate or a value without place. The peers that may take v are
+// read off v's places in the cell's three units, the box's taken apart from
+// those on the cell's line and column. In the cell's own units v then has
+// its one place.
 bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     const unit_place* own = places_of_cell[cell];
@@ -90,20 +104,30 @@ bool fill(grid_state& s, int cell, int v) {
             if (!lose_place(s, own[k], w)) return false;
     }
     s.candidates[cell] = bit;
-    for (int p : peers_of_cell[cell]) {
-        value_mask m = s.candidates[p];
-        if (!(m & bit)) continue;
-        m &= ~bit;
-        s.candidates[p] = m;
-        if ((m & (m - 1)) == 0) {
-            if (m == 0) return false;
-            forced[forced_count++] = p;
-        }
-        const unit_place* theirs = places_of_cell[p];
-        for (int k = 0; k < 3; ++k)
-            if (theirs[k].unit != own[k].unit && !lose_place(s, theirs[k], v)) return false;
+    int line = own[0].unit, column = own[1].unit, box = own[2].unit;
+    int x = column - SIZE, y = line;
+    place_mask own_segment = line_segment[x / BOX_W];
+    for (place_mask at = s.places[line][v] & ~own[0].bit; at != 0; at &= at - 1) {
+        int j = std::countr_zero(at);
+        int p = unit_cells[line][j];
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v)) return false;
+        if (!(own_segment >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
     }
-    for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = own[k].bit;
+    own_segment = column_segment[y / BOX_H];
+    for (place_mask at = s.places[column][v] & ~own[1].bit; at != 0; at &= at - 1) {
+        int j = std::countr_zero(at);
+        int p = unit_cells[column][j];
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v)) return false;
+        if (!(own_segment >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
+    }
+    place_mask off_lines = ~box_line_places[y % BOX_H] & ~box_column_places[x % BOX_W];
+    for (place_mask at = s.places[box][v] & off_lines; at != 0; at &= at - 1) {
+        int p = unit_cells[box][std::countr_zero(at)];
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v) ||
+            !lose_place(s, places_of_cell[p][1], v))
+            return false;
+    }
+    for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = static_cast<kept_places>(own[k].bit);
     return true;
 }
 
@@ -218,7 +242,7 @@ bool load_state(grid_state& s) {
             if (v == 0 && single_value(m)) forced[forced_count++] = cell;
             for (; m != 0; m &= m - 1)
                 for (const unit_place& where : places_of_cell[cell])
-                    s.places[where.unit][lowest_value(m)] |= where.bit;
+                    s.places[where.unit][lowest_value(m)] |= static_cast<kept_places>(where.bit);
         }
     for (int u = 0; u < UNITS; ++u) {
         shrunk[u] = all_values;

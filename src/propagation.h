@@ -11,15 +11,19 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "board.h"
 #include "cell_tables.h"
 
+// Places are worked on as 32-bit masks but kept in 16 bits where they fit,
+// which halves the state that each branch copies.
 using place_mask = std::uint32_t;
+using kept_places = std::conditional_t<SIZE <= 16, std::uint16_t, std::uint32_t>;
 
 struct grid_state {
     value_mask candidates[CELLS];
-    place_mask places[UNITS][SIZE + 1];  // places[u][v]
+    kept_places places[UNITS][SIZE + 1];  // places[u][v]
     unsigned char value[CELLS];
 };
 
