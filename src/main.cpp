@@ -11,11 +11,10 @@
 #endif
 
 #include "board.h"
-#include "deduce.h"
 #include "grid_output.h"
 #include "messages.h"
 #include "puzzle_reader.h"
-#include "search.h"
+#include "solve.h"
 
 namespace {
 
@@ -75,15 +74,7 @@ int main(int argc, char** argv) {
     read_puzzle(in);
     std::fclose(in);
 
-    if (deduce()) {
-        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
-        print_board();
-    } else {
-        if (!unformatted_output) std::fputs(text::search_banner, stdout);
-        solution_count = 0;
-        search(0);
-        if (!unformatted_output) std::printf(text::solution_count, solution_count);
-    }
+    solve_puzzle();
     check_output();
     return 0;
 }

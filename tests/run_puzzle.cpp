@@ -3,11 +3,8 @@
 #include <cstdio>
 
 #include "board.h"
-#include "deduce.h"
-#include "grid_output.h"
-#include "messages.h"
 #include "puzzle_reader.h"
-#include "search.h"
+#include "solve.h"
 
 bool run_puzzle(const char* text, std::size_t length, void (*search_with)(int)) {
     init_tables();
@@ -20,16 +17,7 @@ bool run_puzzle(const char* text, std::size_t length, void (*search_with)(int)) 
 #endif
     read_puzzle(in);
     std::fclose(in);
-    bool searched = !deduce();
-    if (!searched) {
-        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
-        print_board();
-    } else {
-        if (!unformatted_output) std::fputs(text::search_banner, stdout);
-        solution_count = 0;
-        search_with(0);
-        if (!unformatted_output) std::printf(text::solution_count, solution_count);
-    }
+    bool searched = solve_puzzle(search_with);
     std::fflush(stdout);
     return searched;
 }

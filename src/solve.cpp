@@ -1,0 +1,20 @@
+#include "solve.h"
+
+#include <cstdio>
+
+#include "deduce.h"
+#include "grid_output.h"
+#include "messages.h"
+
+bool solve_puzzle(void (*search_with)(int)) {
+    if (deduce()) {
+        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
+        print_board();
+        return false;
+    }
+    if (!unformatted_output) std::fputs(text::search_banner, stdout);
+    solution_count = 0;
+    search_with(0);
+    if (!unformatted_output) std::printf(text::solution_count, solution_count);
+    return true;
+}
