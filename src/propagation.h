@@ -25,6 +25,7 @@ struct grid_state {
     value_mask candidates[CELLS];
     kept_places places[UNITS][SIZE + 1];  // places[u][v]
     unsigned char value[CELLS];
+    unsigned char open_cells[UNITS];  // open cells of each unit
 };
 
 // One state per nesting level of the search: each level fills at least one
@@ -59,7 +60,6 @@ struct branch_choice {
     int value[SIZE];
 };
 
-// The fewest ways to go on: the open cell with the fewest candidates (the
-// first of them in cell order), unless a value has fewer places left in
-// some unit. Returns false when every cell is filled.
+// The fewest ways to go on: an open cell with the fewest candidates, unless
+// a value has fewer places left in some unit. Returns false when every cell is filled.
 bool choose_branch(const grid_state& s, branch_choice& choice);
