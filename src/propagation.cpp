@@ -279,9 +279,7 @@ int fewest_candidates(const grid_state& s, int& count_out) {
     int best_reach = -1;
     for (int cell = 0; cell < CELLS; ++cell) {
         if (s.value[cell] != 0) continue;
-        value_mask m = s.candidates[cell];
-        int count = 0;
-        for (; m != 0 && count <= best_count; m &= m - 1) ++count;
+        int count = bit_count(s.candidates[cell]);
         if (count > best_count) continue;
         const unit_place* own = places_of_cell[cell];
         int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
@@ -303,8 +301,7 @@ bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
         for (int v = 1; v <= SIZE; ++v) {
             place_mask m = s.places[u][v];
             if ((m & (m - 1)) == 0) continue;
-            int count = 0;
-            for (; m != 0 && count < best_count; m &= m - 1) ++count;
+            int count = bit_count(m);
             if (count < best_count) {
                 best_unit = u;
                 best_value = v;

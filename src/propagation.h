@@ -36,6 +36,14 @@ extern grid_state state_stack[CELLS + 1];
 // population-count instruction the library's version is a function call.)
 inline bool single_value(value_mask m) { return m != 0 && (m & (m - 1)) == 0; }
 
+// How many bits the mask holds, without branches. (Written out for the same
+// reason.)
+inline int bit_count(std::uint32_t m) {
+    m = m - ((m >> 1) & 0x55555555u);
+    m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
 // The smallest value in a non-empty mask.
 inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
 
