@@ -11,6 +11,14 @@ struct unit_place {
 };
 unit_place places_of_cell[CELLS][3];  // its line, its column, its box
 
+// Per cell, in its own units: where its line crosses its box (along the
+// line) and where its column does (along the column), and the places of its
+// box off both its line and its column.
+struct crossings {
+    place_mask on_line, on_column, box_off_lines;
+};
+crossings crossings_of_cell[CELLS];
+
 // Within a box, the places of one of its lines or of one of its columns;
 // along a line or column, the places where it crosses one box.
 place_mask box_line_places[BOX_H], box_column_places[BOX_W];
@@ -34,6 +42,11 @@ void build_tables() {
         line_segment[j / BOX_W] |= place_mask{1} << j;
         column_segment[j / BOX_H] |= place_mask{1} << j;
     }
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            crossings_of_cell[cell_index(x, y)] = {
+                line_segment[x / BOX_W], column_segment[y / BOX_H],
+                ~box_line_places[y % BOX_H] & ~box_column_places[x % BOX_W]};
     built = true;
 }
 
@@ -106,23 +119,20 @@ bool fill(grid_state& s, int cell, int v) {
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
     int line = own[0].unit, column = own[1].unit, box = own[2].unit;
-    int x = column - SIZE, y = line;
-    place_mask own_segment = line_segment[x / BOX_W];
+    const crossings& cross = crossings_of_cell[cell];
     for (place_mask at = s.places[line][v] & ~own[0].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
         if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v)) return false;
-        if (!(own_segment >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
+        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
     }
-    own_segment = column_segment[y / BOX_H];
     for (place_mask at = s.places[column][v] & ~own[1].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[column][j];
         if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v)) return false;
-        if (!(own_segment >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
+        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
     }
-    place_mask off_lines = ~box_line_places[y % BOX_H] & ~box_column_places[x % BOX_W];
-    for (place_mask at = s.places[box][v] & off_lines; at != 0; at &= at - 1) {
+    for (place_mask at = s.places[box][v] & cross.box_off_lines; at != 0; at &= at - 1) {
         int p = unit_cells[box][std::countr_zero(at)];
         if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v) ||
             !lose_place(s, places_of_cell[p][1], v))
