@@ -1,6 +1,7 @@
 #include "deduce.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,10 +91,40 @@ value_mask open_candidates[CELLS];  // 0 for a filled cell
 unsigned char places[UNITS][SIZE + 2];  // places[u][v]: open cells of u that may take v
 value_mask single_place[UNITS];         // the values with one open place in u
 
+// A cell that was found to be no single stays one until its candidates shrink
+// or one of its units gains a value with a single place, and then only that
+// place can have become a single. So a pass looks only at the cells marked
+// since they were last looked at, by their position in the list of open
+// cells, in list order.
+using mark_word = std::uint64_t;
+constexpr int MARK_BITS = 64;
+constexpr int MARK_WORDS = (CELLS + MARK_BITS - 1) / MARK_BITS;
+mark_word marked[MARK_WORDS];
+short list_position[CELLS];  // of each open cell in pending
+
+void mark(int cell) {
+    int position = list_position[cell];
+    marked[position / MARK_BITS] |= mark_word{1} << (position % MARK_BITS);
+}
+
+// Value bit has just been left with one place in unit u: the open cell there
+// that still has it.
+void mark_single_place(int u, value_mask bit) {
+    for (int cell : unit_cells[u])
+        if (open_candidates[cell] & bit) {
+            mark(cell);
+            return;
+        }
+}
+
 void lose_place(int u, int v, value_mask bit) {
     int left = --places[u][v];
-    if (left == 1) single_place[u] |= bit;
-    else if (left == 0) single_place[u] &= ~bit;
+    if (left == 1) {
+        single_place[u] |= bit;
+        mark_single_place(u, bit);
+    } else if (left == 0) {
+        single_place[u] &= ~bit;
+    }
 }
 
 void lose_places(int cell, value_mask m) {
@@ -113,8 +144,11 @@ void count_open_places(int count) {
     for (auto& unit : places)
         for (unsigned char& c : unit) c = 0;
     for (value_mask& m : single_place) m = 0;
+    for (mark_word& w : marked) w = 0;
     for (int i = 0; i < count; ++i) {
         int cell = cell_index(pending[i][0], pending[i][1]);
+        list_position[cell] = static_cast<short>(i);
+        marked[i / MARK_BITS] |= mark_word{1} << (i % MARK_BITS);
         value_mask m = candidates_of(pending[i][0], pending[i][1]);
         open_candidates[cell] = m;
         const cell_units& units = units_of_cell[cell];
@@ -131,16 +165,31 @@ void count_open_places(int count) {
 }
 
 // place_value, with the counts following: the cell's candidates leave its
-// units, and v leaves the units of each open peer that had it.
+// units, and v leaves the units of each open peer that had it. The peers
+// whose candidates shrink, and the single places that appear, are marked.
+// Every open cell of the placed cell's units that had v is the cell or a
+// peer, so v ends with no place there; those counts are cleared at once, and
+// a peer loses v only in its other units.
 void place_counted(int v, int x, int y) {
     int cell = cell_index(x, y);
     value_mask bit = value_bit[v];
-    lose_places(cell, open_candidates[cell]);
+    const cell_units& units = units_of_cell[cell];
+    value_mask others = open_candidates[cell] & ~bit;
     open_candidates[cell] = 0;
+    const int own_units[] = {units.line, units.column, units.box};
+    for (int u : own_units) {
+        places[u][v] = 0;
+        single_place[u] &= ~bit;
+    }
+    lose_places(cell, others);
     for (int p : peers_of_cell[cell])
         if (open_candidates[p] & bit) {
             open_candidates[p] &= ~bit;
-            lose_places(p, bit);
+            mark(p);
+            const cell_units& peer_units = units_of_cell[p];
+            if (peer_units.line != units.line) lose_place(peer_units.line, v, bit);
+            if (peer_units.column != units.column) lose_place(peer_units.column, v, bit);
+            if (peer_units.box != units.box) lose_place(peer_units.box, v, bit);
         }
     place_value(v, x, y);
 }
@@ -166,31 +215,41 @@ int hidden_single(int x, int y) {
     return smallest_value(candidates_of(x, y) & single);
 }
 
-// Each pass walks the open cells in order and compacts the list in place;
-// a value placed early in a pass is seen by the cells after it.
+// Each pass walks the marked cells in list order; a cell marked by a
+// placement ahead of it is looked at in the same pass, one behind it in the
+// next. The passes end when one places nothing, so with nothing marked. The
+// open cells left keep their order.
 int deduce() {
     int count = load_givens();
     if (count == 0) fail("%s", text::no_empty_cell);
     count_open_places(count);
-    for (;;) {
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            int x = pending[i][0];
-            int y = pending[i][1];
-            int v = counted_single(x, y);
-            if (v != 0) {
-                place_counted(v, x, y);
-            } else {
-                pending[kept][0] = pending[i][0];
-                pending[kept][1] = pending[i][1];
-                ++kept;
+    int open = count;
+    for (bool placed = true; placed && open > 0;) {
+        placed = false;
+        for (int w = 0; w < MARK_WORDS; ++w)
+            for (mark_word ahead = ~mark_word{0}; marked[w] & ahead;) {
+                int bit = std::countr_zero(marked[w] & ahead);
+                ahead = ~mark_word{1} << bit;
+                marked[w] &= ~(mark_word{1} << bit);
+                int i = w * MARK_BITS + bit;
+                int x = pending[i][0];
+                int y = pending[i][1];
+                int v = counted_single(x, y);
+                if (v != 0) {
+                    place_counted(v, x, y);
+                    placed = true;
+                    --open;
+                }
             }
-        }
-        if (kept == count) {
-            pending_left = kept;
-            return 0;
-        }
-        count = kept;
-        if (count == 0) return 1;
     }
+    if (open == 0) return 1;
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (board[pending[i][0]][pending[i][1]] == 0) {
+            pending[kept][0] = pending[i][0];
+            pending[kept][1] = pending[i][1];
+            ++kept;
+        }
+    pending_left = kept;
+    return 0;
 }
