@@ -21,6 +21,16 @@ constexpr int NONE = -2;  // no byte held back
 
 constexpr int CTRL_Z = 0x1A;
 
+// getc, without taking the stream's lock for each byte: the program reads its
+// input from one thread only.
+int fetch_byte(std::FILE* in) {
+#ifdef _WIN32
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
+}
+
 std::FILE* input;
 bool input_over;     // END has been seen; the stream is not read again
 bool read_failed;    // the end came from a read error
@@ -35,7 +45,7 @@ int next_raw() {
         return c;
     }
     if (input_over) return END;
-    int c = std::getc(input);
+    int c = fetch_byte(input);
     if (c == EOF || c == CTRL_Z) {
         input_over = true;
         read_failed = c == EOF && std::ferror(input);
