@@ -167,11 +167,15 @@ void count_open_places(int count) {
     for (auto& unit : where)
         for (place_mask& p : unit) p = 0;
     for (value_mask& m : single_place) m = 0;
-    for (mark_word& w : marked) w = 0;
+    for (int w = 0; w < MARK_WORDS; ++w) {  // every open cell is looked at in the first pass
+        int first = w * MARK_BITS;
+        marked[w] = count >= first + MARK_BITS ? ~mark_word{0}
+                    : count > first            ? (mark_word{1} << (count - first)) - 1
+                                               : 0;
+    }
     for (int i = 0; i < count; ++i) {
         int cell = cell_index(pending[i][0], pending[i][1]);
         list_position[cell] = static_cast<short>(i);
-        marked[i / MARK_BITS] |= mark_word{1} << (i % MARK_BITS);
         value_mask m = candidates_of(pending[i][0], pending[i][1]);
         open_candidates[cell] = m;
         const cell_units& units = units_of_cell[cell];
