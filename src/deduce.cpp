@@ -123,11 +123,11 @@ void build_places_of_cells() {
     built = true;
 }
 
-// A cell that was found to be no single stays one until it is left with one
-// candidate or one of its units gains a value with a single place, and then
-// only that place can have become a single. So a pass looks only at the cells
-// marked since they were last looked at, by their position in the list of
-// open cells, in list order.
+// A cell found to be no single stays so until it is left with one candidate
+// or one of its units gains a value with a single place, and then only that
+// place can have become a single. So a pass looks only at the cells marked
+// since they were last looked at, by their position in the list of open
+// cells, in list order.
 using mark_word = std::uint64_t;
 constexpr int MARK_BITS = 64;
 constexpr int MARK_WORDS = (CELLS + MARK_BITS - 1) / MARK_BITS;
@@ -248,7 +248,7 @@ void place_counted(int v, int x, int y) {
     place_value(v, x, y);
 }
 
-// lone_candidate, then hidden_single, from the kept counts.
+// lone_candidate, then hidden_single, from the kept places.
 int counted_single(int x, int y) {
     int cell = cell_index(x, y);
     value_mask m = open_candidates[cell];
@@ -271,8 +271,8 @@ int hidden_single(int x, int y) {
 
 // Each pass walks the marked cells in list order; a cell marked by a
 // placement ahead of it is looked at in the same pass, one behind it in the
-// next. The passes end when one places nothing, so with nothing marked. The
-// open cells left keep their order.
+// next. The passes end when one places nothing, which leaves nothing marked.
+// The open cells left keep their order.
 int deduce() {
     int count = load_givens();
     if (count == 0) fail("%s", text::no_empty_cell);
