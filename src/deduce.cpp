@@ -1,6 +1,7 @@
 #include "deduce.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -82,70 +83,172 @@ int smallest_value(value_mask m) {
 }
 
 // During the passes each open cell keeps its candidates, and each unit, per
-// value, how many open cells still have it, with the mask of the values
-// counted exactly once. A placement only lowers counts, so keeping them costs
-// a walk over the placed cell's peers instead of a fresh tally of every unit.
-// Cells and units are numbered as in cell_tables.h.
-value_mask open_candidates[CELLS];  // 0 for a filled cell
-unsigned char places[UNITS][SIZE + 2];  // places[u][v]: open cells of u that may take v
-value_mask single_place[UNITS];         // the values with one open place in u
+// value, the places (cells of the unit, as bits in unit_cells order) that
+// still may take it, with the mask of the values left with exactly one
+// place. A placement only takes places away, so keeping them costs a walk
+// over the placed cell's peers that had its value instead of a fresh tally of
+// every unit. Cells and units are numbered as in cell_tables.h.
+using place_mask = std::uint32_t;
+static_assert(SIZE <= 32, "a unit's places fit a place_mask");
 
-void lose_place(int u, int v, value_mask bit) {
-    int left = --places[u][v];
-    if (left == 1) single_place[u] |= bit;
-    else if (left == 0) single_place[u] &= ~bit;
+value_mask open_candidates[CELLS];   // 0 for a filled cell
+place_mask where[UNITS][SIZE + 1];   // where[u][v]: the open places of u that may take v
+value_mask single_place[UNITS];      // the values with one open place in u
+
+struct cell_places {
+    place_mask line, column, box;  // the cell's own bit in each of its units
+    place_mask line_in_box, column_in_box;  // the places of its line and column within its box
+};
+cell_places places_of_cell[CELLS];
+
+void build_places_of_cells() {
+    static bool built = false;
+    if (built) return;
+    build_cell_tables();
+    for (int u = 0; u < UNITS; ++u)
+        for (int j = 0; j < SIZE; ++j) {
+            int cell = unit_cells[u][j];
+            place_mask bit = place_mask{1} << j;
+            const cell_units& units = units_of_cell[cell];
+            cell_places& places = places_of_cell[cell];
+            if (u == units.line) places.line = bit;
+            else if (u == units.column) places.column = bit;
+            else places.box = bit;
+        }
+    for (int cell = 0; cell < CELLS; ++cell) {
+        int x = cell % SIZE, y = cell / SIZE;
+        places_of_cell[cell].line_in_box = ((place_mask{1} << BOX_W) - 1) << (x / BOX_W * BOX_W);
+        places_of_cell[cell].column_in_box = ((place_mask{1} << BOX_H) - 1) << (y / BOX_H * BOX_H);
+    }
+    built = true;
 }
 
-void lose_places(int cell, value_mask m) {
-    const cell_units& units = units_of_cell[cell];
-    for (; m != 0; m &= m - 1) {
-        int v = std::countr_zero(m) - 1;
-        value_mask bit = m & (~m + 1);
-        lose_place(units.line, v, bit);
-        lose_place(units.column, v, bit);
-        lose_place(units.box, v, bit);
+// A cell found to be no single stays so until it is left with one candidate
+// or one of its units gains a value with a single place, and then only that
+// place can have become a single. So a pass looks only at the cells marked
+// since they were last looked at, by their position in the list of open
+// cells, in list order.
+using mark_word = std::uint64_t;
+constexpr int MARK_BITS = 64;
+constexpr int MARK_WORDS = (CELLS + MARK_BITS - 1) / MARK_BITS;
+mark_word marked[MARK_WORDS];
+short list_position[CELLS];  // of each open cell in pending
+
+void mark(int cell) {
+    int position = list_position[cell];
+    marked[position / MARK_BITS] |= mark_word{1} << (position % MARK_BITS);
+}
+
+bool one_bit(std::uint32_t m) { return m != 0 && (m & (m - 1)) == 0; }
+
+// Value v (mask bit) of unit u has the places left, one or none: its single
+// place, if any, is marked.
+void few_places_left(int u, value_mask bit, place_mask left) {
+    if (left != 0) {
+        single_place[u] |= bit;
+        mark(unit_cells[u][std::countr_zero(left)]);
+    } else {
+        single_place[u] &= ~bit;
     }
 }
 
+// Value v (mask bit) loses the place in unit u. Most losses leave two places
+// or more, and cost only the mask; forced inline, as this is the step every
+// placement repeats most and the compiler would call it.
+[[gnu::always_inline]] inline void lose_place(int u, int v, value_mask bit, place_mask place) {
+    place_mask left = where[u][v] &= ~place;
+    if (left & (left - 1)) return;
+    few_places_left(u, bit, left);
+}
+
 void count_open_places(int count) {
-    build_cell_tables();
+    build_places_of_cells();
     for (value_mask& m : open_candidates) m = 0;
-    for (auto& unit : places)
-        for (unsigned char& c : unit) c = 0;
+    for (auto& unit : where)
+        for (place_mask& p : unit) p = 0;
     for (value_mask& m : single_place) m = 0;
+    for (int w = 0; w < MARK_WORDS; ++w) {  // every open cell is looked at in the first pass
+        int first = w * MARK_BITS;
+        marked[w] = count >= first + MARK_BITS ? ~mark_word{0}
+                    : count > first            ? (mark_word{1} << (count - first)) - 1
+                                               : 0;
+    }
     for (int i = 0; i < count; ++i) {
         int cell = cell_index(pending[i][0], pending[i][1]);
+        list_position[cell] = static_cast<short>(i);
         value_mask m = candidates_of(pending[i][0], pending[i][1]);
         open_candidates[cell] = m;
         const cell_units& units = units_of_cell[cell];
+        const cell_places& places = places_of_cell[cell];
         for (; m != 0; m &= m - 1) {
             int v = std::countr_zero(m) - 1;
-            ++places[units.line][v];
-            ++places[units.column][v];
-            ++places[units.box][v];
+            where[units.line][v] |= places.line;
+            where[units.column][v] |= places.column;
+            where[units.box][v] |= places.box;
         }
     }
     for (int u = 0; u < UNITS; ++u)
         for (int v = 1; v <= SIZE; ++v)
-            if (places[u][v] == 1) single_place[u] |= value_bit[v];
+            if (one_bit(where[u][v])) single_place[u] |= value_bit[v];
 }
 
-// place_value, with the counts following: the cell's candidates leave its
-// units, and v leaves the units of each open peer that had it.
+// The peer p had v and has it no more: a peer left with one candidate is
+// marked.
+void peer_loses(int p, value_mask bit) {
+    value_mask left = open_candidates[p] &= ~bit;
+    if (one_bit(left)) mark(p);
+}
+
+// place_value, with the places following: the cell's other candidates lose
+// their place in its units, and v has none left there, since every open cell
+// of those units that had v is a peer that loses it. Such a peer loses its
+// place of v in its units that are not the cell's: the peers in the box are
+// taken first, then those of the line and the column outside the box.
 void place_counted(int v, int x, int y) {
     int cell = cell_index(x, y);
     value_mask bit = value_bit[v];
-    lose_places(cell, open_candidates[cell]);
+    const cell_units& units = units_of_cell[cell];
+    const cell_places& places = places_of_cell[cell];
+    value_mask others = open_candidates[cell] & ~bit;
     open_candidates[cell] = 0;
-    for (int p : peers_of_cell[cell])
-        if (open_candidates[p] & bit) {
-            open_candidates[p] &= ~bit;
-            lose_places(p, bit);
-        }
+    for (; others != 0; others &= others - 1) {
+        int w = std::countr_zero(others) - 1;
+        value_mask w_bit = others & (~others + 1);
+        lose_place(units.line, w, w_bit, places.line);
+        lose_place(units.column, w, w_bit, places.column);
+        lose_place(units.box, w, w_bit, places.box);
+    }
+    place_mask in_box = where[units.box][v] & ~places.box;
+    place_mask in_line = where[units.line][v] & ~places.line_in_box;
+    place_mask in_column = where[units.column][v] & ~places.column_in_box;
+    where[units.line][v] = where[units.column][v] = where[units.box][v] = 0;
+    single_place[units.line] &= ~bit;
+    single_place[units.column] &= ~bit;
+    single_place[units.box] &= ~bit;
+    for (; in_box != 0; in_box &= in_box - 1) {
+        int p = unit_cells[units.box][std::countr_zero(in_box)];
+        peer_loses(p, bit);
+        const cell_units& peer_units = units_of_cell[p];
+        const cell_places& peer_places = places_of_cell[p];
+        if (peer_units.line != units.line) lose_place(peer_units.line, v, bit, peer_places.line);
+        if (peer_units.column != units.column) lose_place(peer_units.column, v, bit, peer_places.column);
+    }
+    for (; in_line != 0; in_line &= in_line - 1) {
+        int p = unit_cells[units.line][std::countr_zero(in_line)];
+        peer_loses(p, bit);
+        lose_place(units_of_cell[p].column, v, bit, places_of_cell[p].column);
+        lose_place(units_of_cell[p].box, v, bit, places_of_cell[p].box);
+    }
+    for (; in_column != 0; in_column &= in_column - 1) {
+        int p = unit_cells[units.column][std::countr_zero(in_column)];
+        peer_loses(p, bit);
+        lose_place(units_of_cell[p].line, v, bit, places_of_cell[p].line);
+        lose_place(units_of_cell[p].box, v, bit, places_of_cell[p].box);
+    }
     place_value(v, x, y);
 }
 
-// lone_candidate, then hidden_single, from the kept counts.
+// lone_candidate, then hidden_single, from the kept places.
 int counted_single(int x, int y) {
     int cell = cell_index(x, y);
     value_mask m = open_candidates[cell];
@@ -166,31 +269,41 @@ int hidden_single(int x, int y) {
     return smallest_value(candidates_of(x, y) & single);
 }
 
-// Each pass walks the open cells in order and compacts the list in place;
-// a value placed early in a pass is seen by the cells after it.
+// Each pass walks the marked cells in list order; a cell marked by a
+// placement ahead of it is looked at in the same pass, one behind it in the
+// next. The passes end when one places nothing, which leaves nothing marked.
+// The open cells left keep their order.
 int deduce() {
     int count = load_givens();
     if (count == 0) fail("%s", text::no_empty_cell);
     count_open_places(count);
-    for (;;) {
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            int x = pending[i][0];
-            int y = pending[i][1];
-            int v = counted_single(x, y);
-            if (v != 0) {
-                place_counted(v, x, y);
-            } else {
-                pending[kept][0] = pending[i][0];
-                pending[kept][1] = pending[i][1];
-                ++kept;
+    int open = count;
+    for (bool placed = true; placed && open > 0;) {
+        placed = false;
+        for (int w = 0; w < MARK_WORDS; ++w)
+            for (mark_word ahead = ~mark_word{0}; marked[w] & ahead;) {
+                int bit = std::countr_zero(marked[w] & ahead);
+                ahead = ~mark_word{1} << bit;
+                marked[w] &= ~(mark_word{1} << bit);
+                int i = w * MARK_BITS + bit;
+                int x = pending[i][0];
+                int y = pending[i][1];
+                int v = counted_single(x, y);
+                if (v != 0) {
+                    place_counted(v, x, y);
+                    placed = true;
+                    --open;
+                }
             }
-        }
-        if (kept == count) {
-            pending_left = kept;
-            return 0;
-        }
-        count = kept;
-        if (count == 0) return 1;
     }
+    if (open == 0) return 1;
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (board[pending[i][0]][pending[i][1]] == 0) {
+            pending[kept][0] = pending[i][0];
+            pending[kept][1] = pending[i][1];
+            ++kept;
+        }
+    pending_left = kept;
+    return 0;
 }

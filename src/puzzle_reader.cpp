@@ -21,23 +21,32 @@ constexpr int NONE = -2;  // no byte held back
 
 constexpr int CTRL_Z = 0x1A;
 
+// getc, without taking the stream's lock for each byte: the program reads its
+// input from one thread only.
+int fetch_byte(std::FILE* in) {
+#ifdef _WIN32
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
+}
+
 std::FILE* input;
-bool input_over;     // END has been seen; the stream is not read again
 bool read_failed;    // the end came from a read error
-int raw_held;        // raw byte read past a CR, or NONE
+int raw_held;        // raw byte read past a CR, or NONE; END for good once seen,
+                     // so the stream is not read again
 int text_held[3];    // puzzle-text bytes given back, replayed last first
 int text_held_count;
 
 int next_raw() {
     if (raw_held != NONE) {
         int c = raw_held;
-        raw_held = NONE;
+        if (c != END) raw_held = NONE;
         return c;
     }
-    if (input_over) return END;
-    int c = std::getc(input);
+    int c = fetch_byte(input);
     if (c == EOF || c == CTRL_Z) {
-        input_over = true;
+        raw_held = END;
         read_failed = c == EOF && std::ferror(input);
         return END;
     }
@@ -65,7 +74,6 @@ int peek_text() {
 
 void open_text(std::FILE* in) {
     input = in;
-    input_over = false;
     read_failed = false;
     raw_held = NONE;
     text_held_count = 0;
@@ -98,21 +106,17 @@ struct converted_number {
     long long value;  // saturated to the 32-bit range
 };
 
-converted_number convert_number() {
+// c holds the first byte on entry, and on return the first byte not taken:
+// the one after the digits, or the one that is no digit.
+converted_number convert_number(int& c) {
     constexpr long long LIMIT = 2147483648LL;  // past INT32_MAX: saturated
-    int c;
-    while ((c = next_text()) != '\n' && is_blank(c)) {
-    }
+    while (c != '\n' && is_blank(c)) c = next_text();
     bool negative = c == '-';
     if (c == '+' || c == '-') c = next_text();
-    if (!is_digit(c)) {
-        give_back(c);
-        return {false, 0};
-    }
+    if (!is_digit(c)) return {false, 0};
     long long magnitude = 0;
     for (; is_digit(c); c = next_text())
         if (magnitude < LIMIT) magnitude = magnitude * 10 + (c - '0');
-    give_back(c);
     if (magnitude > LIMIT) magnitude = LIMIT;
     if (!negative && magnitude == LIMIT) magnitude = LIMIT - 1;
     return {true, negative ? -magnitude : magnitude};
@@ -126,19 +130,28 @@ struct line_fault {
     int x;
 };
 
+// The byte after the last one taken is given back for the rest of the line.
 line_fault read_cells(int y) {
+    line_fault fault{nullptr, 0};
+    int c = next_text();
     for (int x = 0; x < SIZE; ++x) {
-        int c = peek_text();
-        if (c == '\n' || c == '\0' || c == END) return {text::data_ends, x};
-        converted_number n = convert_number();
+        if (c == '\n' || c == '\0' || c == END) {
+            fault = {text::data_ends, x};
+            break;
+        }
+        converted_number n = convert_number(c);
         if (!n.converted) {
             for (; x < SIZE; ++x) board[x][y] = 0;
             break;
         }
-        if (n.value < 0 || n.value > SIZE) return {text::out_of_range, x};
+        if (n.value < 0 || n.value > SIZE) {
+            fault = {text::out_of_range, x};
+            break;
+        }
         board[x][y] = static_cast<signed char>(n.value);
     }
-    return {nullptr, 0};
+    give_back(c);
+    return fault;
 }
 
 void read_data_line(int y) {

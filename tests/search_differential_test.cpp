@@ -255,7 +255,47 @@ void load_plainly(const grid& g) {
         }
 }
 
-std::vector<int> plain_passes(const grid& g) {
+// What a run of the passes went through, so the test can tell that it saw
+// each case that deduction must treat as the plain rules do.
+struct pass_record {
+    int passes_that_placed = 0;
+    bool cell_without_candidate = false;  // an open cell was left with none
+    bool value_without_place = false;     // a value missing from a unit had no open place there
+};
+
+// A unit, by its cells: line y, column x or box b, as cell_tables.h numbers units.
+std::vector<int> unit_of(int u) {
+    std::vector<int> cells;
+    for (int j = 0; j < SIZE; ++j) {
+        if (u < SIZE) cells.push_back(u * SIZE + j);
+        else if (u < 2 * SIZE) cells.push_back(j * SIZE + (u - SIZE));
+        else {
+            int b = u - 2 * SIZE;
+            int x = (b % BOXES_ACROSS) * BOX_W + j % BOX_W, y = (b / BOXES_ACROSS) * BOX_H + j / BOX_W;
+            cells.push_back(y * SIZE + x);
+        }
+    }
+    return cells;
+}
+
+void record_dead_ends(pass_record& record) {
+    for (int cell = 0; cell < CELLS; ++cell) {
+        int x = cell % SIZE, y = cell / SIZE;
+        if (board[x][y] == 0 && candidates_of(x, y) == 0) record.cell_without_candidate = true;
+    }
+    for (int u = 0; u < 3 * SIZE; ++u)
+        for (int v = 1; v <= SIZE; ++v) {
+            bool placed = false, placeable = false;
+            for (int cell : unit_of(u)) {
+                int x = cell % SIZE, y = cell / SIZE;
+                placed |= board[x][y] == v;
+                placeable |= board[x][y] == 0 && (candidates_of(x, y) & value_bit[v]) != 0;
+            }
+            if (!placed && !placeable) record.value_without_place = true;
+        }
+}
+
+std::vector<int> plain_passes(const grid& g, pass_record& record) {
     load_plainly(g);
     std::vector<int> open;  // x * SIZE + y, in column order
     for (int x = 0; x < SIZE; ++x)
@@ -275,20 +315,23 @@ std::vector<int> plain_passes(const grid& g) {
                 kept.push_back(cell);
             }
         }
+        record.passes_that_placed += placed;
         open = kept;
     }
+    record_dead_ends(record);
     return open;
 }
 
 TEST(DeduceDifferential, SamePassesAsThePlainRules) {
-    int stalled = 0, complete = 0;
+    int stalled = 0, complete = 0, cascades = 0, cells_without_candidate = 0, values_without_place = 0;
     for (int seed = 1; seed <= 300; ++seed) {
         rng.seed(static_cast<unsigned>(seed));
         grid g = random_solution();
         blank_random_cells(g, 1 + below(percent_of_cells(80)));
         if (seed % 3 == 0) blank_lines(g, 1 + below(BOX_H));
         if (seed % 4 == 0) falsify_a_given(g);
-        std::vector<int> expected_open = plain_passes(g);
+        pass_record record;
+        std::vector<int> expected_open = plain_passes(g, record);
         signed char expected_board[SIZE][SIZE];
         std::copy(&board[0][0], &board[0][0] + CELLS, &expected_board[0][0]);
 
@@ -302,9 +345,18 @@ TEST(DeduceDifferential, SamePassesAsThePlainRules) {
             << "seed " << seed;
         if (open.empty()) ++complete;
         else ++stalled;
+        cascades += record.passes_that_placed >= 3;
+        cells_without_candidate += record.cell_without_candidate;
+        values_without_place += record.value_without_place;
     }
     EXPECT_GT(complete, 0);
     EXPECT_GT(stalled, 0);
+    EXPECT_GT(cascades, 0);
+    EXPECT_GT(cells_without_candidate, 0);
+    EXPECT_GT(values_without_place, 0);
+    std::printf("complete %d, stalled %d, three passes or more %d, a cell without candidate %d, "
+                "a value without place %d\n",
+                complete, stalled, cascades, cells_without_candidate, values_without_place);
 }
 
 }  // namespace
