@@ -4,6 +4,20 @@ grid_state state_stack[CELLS + 1];
 
 namespace {
 
+// The number of bits of a mask, by adding neighbouring counts (without a
+// population-count instruction the library's version is a function call).
+inline unsigned value_count(std::uint32_t m) {
+    m = m - (m >> 1 & 0x55555555u);
+    m = (m & 0x33333333u) + (m >> 2 & 0x33333333u);
+    m = (m + (m >> 4)) & 0x0f0f0f0fu;
+    return (m * 0x01010101u) >> 24;
+}
+
+// Grids this large are hard enough that steering the branching by where
+// placements failed pays for its cost; smaller ones are solved fastest by
+// the plain fewest ways.
+constexpr bool WEIGHTED_BRANCHING = SIZE >= 20;
+
 // A cell's place in each of its units: the unit and the cell's bit there.
 struct unit_place {
     int unit;
@@ -54,12 +68,30 @@ int lone_count;
 value_mask shrunk[UNITS];
 bool any_shrunk;
 
+// Grids this large branch so rarely for what a matching per unit prunes
+// that it pays; on smaller ones the simpler rules are faster.
+constexpr bool MATCHING = SIZE >= 20;
+
+// The units whose candidates shrank since their matching was last checked.
+bool unit_stale[UNITS];
+
+// Where the last dead end showed: a unit left without place for a value, or
+// a cell left without candidate (-1 when not that kind).
+int failed_unit, failed_cell;
+
+// Per unit, how often a placement ran into a dead end there; the branching
+// prefers cells in units that keep failing, which finds the conflicts of a
+// hard grid early.
+unsigned failures[UNITS];
+
 void start_propagation() {
     forced_count = 0;
     lone_count = 0;
     if (any_shrunk)
         for (value_mask& m : shrunk) m = 0;
     any_shrunk = false;
+    if constexpr (MATCHING)
+        for (bool& stale : unit_stale) stale = false;
 }
 
 // Takes the cell's bit out of the places of v in unit u; false when that
@@ -68,10 +100,14 @@ bool lose_place(grid_state& s, const unit_place& where, int v) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
     s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
-        if (left == 0) return false;
+        if (left == 0) {
+            failed_unit = where.unit;
+            return false;
+        }
         lone_places[lone_count++] = {where.unit, v};
     }
     shrunk[where.unit] |= value_bit[v];
+    if constexpr (MATCHING) unit_stale[where.unit] = true;
     return true;
 }
 
@@ -81,7 +117,10 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     value_mask m = s.candidates[p] & ~bit;
     s.candidates[p] = m;
     if ((m & (m - 1)) == 0) {
-        if (m == 0) return false;
+        if (m == 0) {
+            failed_cell = p;
+            return false;
+        }
         forced[forced_count++] = p;
     }
     return true;
@@ -157,7 +196,10 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
         value_mask m = s.candidates[cell] & ~bit;
         s.candidates[cell] = m;
         if ((m & (m - 1)) == 0) {
-            if (m == 0) return false;
+            if (m == 0) {
+                failed_cell = cell;
+                return false;
+            }
             forced[forced_count++] = cell;
         }
         for (const unit_place& where : places_of_cell[cell])
@@ -213,12 +255,127 @@ bool take_out_locked(grid_state& s, bool& changed) {
     return true;
 }
 
+// The values of a unit go one to each of its cells, so they are matched to
+// its cells; no matching means no solution. A value stays a candidate of a
+// cell only if some matching gives it to that cell: with one matching found,
+// that is when the cell and the value's matched cell lie on a common cycle of
+// "cell -> the matched cell of one of its candidates". This covers every
+// naked and hidden subset within the unit.
+bool match_unit(grid_state& s, int u, bool& changed) {
+    constexpr place_mask every_value = (place_mask{1} << SIZE) - 1;
+    place_mask cand[SIZE];  // value v as bit v - 1
+    int mate[SIZE];         // per cell, its matched value (bit index), or -1
+    int cell_of_value[SIZE];
+    place_mask free_values = every_value, open = 0;
+    int unmatched[SIZE], unmatched_count = 0;
+    for (int j = 0; j < SIZE; ++j) {
+        cand[j] = s.candidates[unit_cells[u][j]] >> 2;
+        if (!single_value(cand[j])) open |= place_mask{1} << j;
+        place_mask m = cand[j] & free_values;
+        if (m == 0) {
+            mate[j] = -1;
+            unmatched[unmatched_count++] = j;
+            continue;
+        }
+        int v = std::countr_zero(m);
+        mate[j] = v;
+        cell_of_value[v] = j;
+        free_values &= ~(place_mask{1} << v);
+    }
+    // Each unmatched cell gets a value along an alternating path, found
+    // breadth first from it.
+    for (int i = 0; i < unmatched_count; ++i) {
+        int start = unmatched[i];
+        int parent[SIZE];  // per value, the cell it was reached from
+        int queue[SIZE], head = 0, tail = 0;
+        place_mask seen = 0;
+        int end = -1;
+        queue[tail++] = start;
+        while (head < tail && end < 0) {
+            int j = queue[head++];
+            for (place_mask m = cand[j] & ~seen; m != 0; m &= m - 1) {
+                int v = std::countr_zero(m);
+                seen |= place_mask{1} << v;
+                parent[v] = j;
+                if (free_values >> v & 1) {
+                    end = v;
+                    break;
+                }
+                queue[tail++] = cell_of_value[v];
+            }
+        }
+        if (end < 0) {
+            failed_unit = u;
+            return false;
+        }
+        free_values &= ~(place_mask{1} << end);
+        for (int v = end;;) {
+            int j = parent[v];
+            int before = mate[j];
+            mate[j] = v;
+            cell_of_value[v] = j;
+            if (before < 0) break;
+            v = before;
+        }
+    }
+    // The cycles are the strongly connected parts of that graph among the
+    // open cells (a cell with one candidate is a part of its own): each is
+    // what one cell reaches and is reached from. A cell is reached from the
+    // places of its matched value.
+    place_mask next[SIZE];
+    for (place_mask o = open; o != 0; o &= o - 1) {
+        int j = std::countr_zero(o);
+        place_mask to = 0;
+        for (place_mask m = cand[j]; m != 0; m &= m - 1) to |= place_mask{1} << cell_of_value[std::countr_zero(m)];
+        next[j] = to;
+    }
+    for (place_mask left = open; left != 0;) {
+        int i = std::countr_zero(left);
+        place_mask ahead = place_mask{1} << i, behind = ahead;
+        for (place_mask frontier = ahead; frontier != 0;) {
+            place_mask to = 0;
+            for (; frontier != 0; frontier &= frontier - 1) to |= next[std::countr_zero(frontier)];
+            frontier = to & left & ~ahead;
+            ahead |= frontier;
+        }
+        for (place_mask frontier = behind; frontier != 0;) {
+            place_mask from = 0;
+            for (; frontier != 0; frontier &= frontier - 1)
+                from |= s.places[u][mate[std::countr_zero(frontier)] + 1];
+            frontier = from & ahead & ~behind;  // a cell of the part lies ahead too
+            behind |= frontier;
+        }
+        left &= ~behind;
+        place_mask kept = 0;
+        for (place_mask part = behind; part != 0; part &= part - 1)
+            kept |= place_mask{1} << mate[std::countr_zero(part)];
+        for (place_mask part = behind; part != 0; part &= part - 1) {
+            int j = std::countr_zero(part);
+            for (place_mask m = cand[j] & ~kept; m != 0; m &= m - 1)
+                if (!take_out(s, u, place_mask{1} << j, std::countr_zero(m) + 1, changed)) return false;
+        }
+    }
+    return true;
+}
+
+bool match_stale_units(grid_state& s, bool& changed) {
+    for (int u = 0; u < UNITS; ++u)
+        if (unit_stale[u]) {
+            if (!match_unit(s, u, changed)) return false;
+            unit_stale[u] = false;  // what it took out only concerned u's other units
+        }
+    return true;
+}
+
 bool propagate(grid_state& s, bool locked_too) {
     for (;;) {
         if (!fill_singles(s)) return false;
         if (!locked_too) return true;
         bool changed = false;
         if (!take_out_locked(s, changed)) return false;
+        if (changed) continue;
+        if constexpr (MATCHING)
+            if (!match_stale_units(s, changed)) return false;
         if (!changed) return true;
     }
 }
@@ -227,7 +384,9 @@ bool propagate(grid_state& s, bool locked_too) {
 
 bool load_state(grid_state& s) {
     build_tables();
+    for (unsigned& f : failures) f = 0;
     start_propagation();
+    for (bool& stale : unit_stale) stale = true;
     for (int u = 0; u < UNITS; ++u)
         for (int v = 0; v <= SIZE; ++v) s.places[u][v] = 0;
     bool alive = true;
@@ -258,7 +417,18 @@ bool load_state(grid_state& s) {
 
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     start_propagation();
-    return fill(s, cell, v) && propagate(s, locked_too);
+    failed_unit = failed_cell = -1;
+    if (fill(s, cell, v) && propagate(s, locked_too)) return true;
+    if constexpr (WEIGHTED_BRANCHING) {
+        if (failed_unit >= 0) ++failures[failed_unit];
+        if (failed_cell >= 0) {
+            const cell_units& u = units_of_cell[failed_cell];
+            ++failures[u.line];
+            ++failures[u.column];
+            ++failures[u.box];
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -308,9 +478,60 @@ bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
     return true;
 }
 
+// Weighted by failures: the fewest ways for the weight of their units, a
+// cell's weight the sum over its three units and one for each, a unit and
+// value's three times its unit's and three, so that both compare alike. Fills
+// choice; false when every cell is filled.
+bool lightest_branch(const grid_state& s, branch_choice& choice) {
+    int best_cell = -1, best_unit = -1, best_value = 0;
+    unsigned long long best_count = 1, best_weight = 0;  // best so far: count / weight
+    for (int cell = 0; cell < CELLS; ++cell) {
+        if (s.value[cell] != 0) continue;
+        unsigned long long count = static_cast<unsigned>(value_count(s.candidates[cell]));
+        const cell_units& u = units_of_cell[cell];
+        unsigned long long weight = 3ull + failures[u.line] + failures[u.column] + failures[u.box];
+        if (count * best_weight < best_count * weight || best_cell < 0) {
+            best_cell = cell;
+            best_count = count;
+            best_weight = weight;
+        }
+    }
+    if (best_cell < 0) return false;
+    for (int u = 0; u < UNITS; ++u) {
+        unsigned long long weight = 3ull * (1ull + failures[u]);
+        for (int v = 1; v <= SIZE; ++v) {
+            place_mask m = s.places[u][v];
+            if ((m & (m - 1)) == 0) continue;
+            unsigned long long count = static_cast<unsigned>(value_count(m));
+            if (count * best_weight < best_count * weight) {
+                best_unit = u;
+                best_value = v;
+                best_count = count;
+                best_weight = weight;
+            }
+        }
+    }
+    choice.count = 0;
+    if (best_unit >= 0) {
+        for (place_mask m = s.places[best_unit][best_value]; m != 0; m &= m - 1) {
+            choice.cell[choice.count] = unit_cells[best_unit][std::countr_zero(m)];
+            choice.value[choice.count] = best_value;
+            ++choice.count;
+        }
+    } else {
+        for (value_mask m = s.candidates[best_cell]; m != 0; m &= m - 1) {
+            choice.cell[choice.count] = best_cell;
+            choice.value[choice.count] = lowest_value(m);
+            ++choice.count;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool choose_branch(const grid_state& s, branch_choice& choice) {
+    if constexpr (WEIGHTED_BRANCHING) return lightest_branch(s, choice);
     int count = 0;
     int cell = fewest_candidates(s, count);
     if (cell < 0) return false;
