@@ -1,5 +1,7 @@
 #include "propagation.h"
 
+#include "matching.h"
+
 grid_state state_stack[CELLS + 1];
 
 namespace {
@@ -255,106 +257,17 @@ bool take_out_locked(grid_state& s, bool& changed) {
     return true;
 }
 
-// The values of a unit go one to each of its cells, so they are matched to
-// its cells; no matching means no solution. A value stays a candidate of a
-// cell only if some matching gives it to that cell: with one matching found,
-// that is when the cell and the value's matched cell lie on a common cycle of
-// "cell -> the matched cell of one of its candidates". This covers every
-// naked and hidden subset within the unit.
+// In a unit, the values are the slots of its cells.
 bool match_unit(grid_state& s, int u, bool& changed) {
-    constexpr place_mask every_value = (place_mask{1} << SIZE) - 1;
-    place_mask cand[SIZE];  // value v as bit v - 1
-    int mate[SIZE];         // per cell, its matched value (bit index), or -1
-    int cell_of_value[SIZE];
-    place_mask free_values = every_value, open = 0;
-    int unmatched[SIZE], unmatched_count = 0;
-    for (int j = 0; j < SIZE; ++j) {
-        cand[j] = s.candidates[unit_cells[u][j]] >> 2;
-        if (!single_value(cand[j])) open |= place_mask{1} << j;
-        place_mask m = cand[j] & free_values;
-        if (m == 0) {
-            mate[j] = -1;
-            unmatched[unmatched_count++] = j;
-            continue;
-        }
-        int v = std::countr_zero(m);
-        mate[j] = v;
-        cell_of_value[v] = j;
-        free_values &= ~(place_mask{1} << v);
+    place_mask allowed[SIZE], kept[SIZE];
+    for (int j = 0; j < SIZE; ++j) allowed[j] = s.candidates[unit_cells[u][j]] >> 2;  // value v as bit v - 1
+    if (!match_all(allowed, kept)) {
+        failed_unit = u;
+        return false;
     }
-    // Each unmatched cell gets a value along an alternating path, found
-    // breadth first from it.
-    for (int i = 0; i < unmatched_count; ++i) {
-        int start = unmatched[i];
-        int parent[SIZE];  // per value, the cell it was reached from
-        int queue[SIZE], head = 0, tail = 0;
-        place_mask seen = 0;
-        int end = -1;
-        queue[tail++] = start;
-        while (head < tail && end < 0) {
-            int j = queue[head++];
-            for (place_mask m = cand[j] & ~seen; m != 0; m &= m - 1) {
-                int v = std::countr_zero(m);
-                seen |= place_mask{1} << v;
-                parent[v] = j;
-                if (free_values >> v & 1) {
-                    end = v;
-                    break;
-                }
-                queue[tail++] = cell_of_value[v];
-            }
-        }
-        if (end < 0) {
-            failed_unit = u;
-            return false;
-        }
-        free_values &= ~(place_mask{1} << end);
-        for (int v = end;;) {
-            int j = parent[v];
-            int before = mate[j];
-            mate[j] = v;
-            cell_of_value[v] = j;
-            if (before < 0) break;
-            v = before;
-        }
-    }
-    // The cycles are the strongly connected parts of that graph among the
-    // open cells (a cell with one candidate is a part of its own): each is
-    // what one cell reaches and is reached from. A cell is reached from the
-    // places of its matched value.
-    place_mask next[SIZE];
-    for (place_mask o = open; o != 0; o &= o - 1) {
-        int j = std::countr_zero(o);
-        place_mask to = 0;
-        for (place_mask m = cand[j]; m != 0; m &= m - 1) to |= place_mask{1} << cell_of_value[std::countr_zero(m)];
-        next[j] = to;
-    }
-    for (place_mask left = open; left != 0;) {
-        int i = std::countr_zero(left);
-        place_mask ahead = place_mask{1} << i, behind = ahead;
-        for (place_mask frontier = ahead; frontier != 0;) {
-            place_mask to = 0;
-            for (; frontier != 0; frontier &= frontier - 1) to |= next[std::countr_zero(frontier)];
-            frontier = to & left & ~ahead;
-            ahead |= frontier;
-        }
-        for (place_mask frontier = behind; frontier != 0;) {
-            place_mask from = 0;
-            for (; frontier != 0; frontier &= frontier - 1)
-                from |= s.places[u][mate[std::countr_zero(frontier)] + 1];
-            frontier = from & ahead & ~behind;  // a cell of the part lies ahead too
-            behind |= frontier;
-        }
-        left &= ~behind;
-        place_mask kept = 0;
-        for (place_mask part = behind; part != 0; part &= part - 1)
-            kept |= place_mask{1} << mate[std::countr_zero(part)];
-        for (place_mask part = behind; part != 0; part &= part - 1) {
-            int j = std::countr_zero(part);
-            for (place_mask m = cand[j] & ~kept; m != 0; m &= m - 1)
-                if (!take_out(s, u, place_mask{1} << j, std::countr_zero(m) + 1, changed)) return false;
-        }
-    }
+    for (int j = 0; j < SIZE; ++j)
+        for (place_mask m = allowed[j] & ~kept[j]; m != 0; m &= m - 1)
+            if (!take_out(s, u, place_mask{1} << j, std::countr_zero(m) + 1, changed)) return false;
     return true;
 }
 
