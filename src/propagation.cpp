@@ -271,7 +271,7 @@ bool match_unit(grid_state& s, int u, bool& changed) {
     return true;
 }
 
-bool match_stale_units(grid_state& s, bool& changed) {
+[[maybe_unused]] bool match_stale_units(grid_state& s, bool& changed) {
     for (int u = 0; u < UNITS; ++u)
         if (unit_stale[u]) {
             if (!match_unit(s, u, changed)) return false;
@@ -395,7 +395,7 @@ bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
 // cell's weight the sum over its three units and one for each, a unit and
 // value's three times its unit's and three, so that both compare alike. Fills
 // choice; false when every cell is filled.
-bool lightest_branch(const grid_state& s, branch_choice& choice) {
+[[maybe_unused]] bool lightest_branch(const grid_state& s, branch_choice& choice) {
     int best_cell = -1, best_unit = -1, best_value = 0;
     unsigned long long best_count = 1, best_weight = 0;  // best so far: count / weight
     for (int cell = 0; cell < CELLS; ++cell) {
