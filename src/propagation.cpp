@@ -1,8 +1,15 @@
 #include "propagation.h"
 
+#include "matching.h"
+
 grid_state state_stack[CELLS + 1];
 
 namespace {
+
+// Grids this large are hard enough that steering the branching by where
+// placements failed pays for its cost; smaller ones are solved fastest by
+// the plain fewest ways.
+constexpr bool WEIGHTED_BRANCHING = SIZE >= 20;
 
 // A cell's place in each of its units: the unit and the cell's bit there.
 struct unit_place {
@@ -67,12 +74,30 @@ int lone_count;
 value_mask shrunk[UNITS];
 bool any_shrunk;
 
+// Grids this large branch so rarely for what a matching per unit prunes
+// that it pays; on smaller ones the simpler rules are faster.
+constexpr bool MATCHING = SIZE >= 20;
+
+// The units whose candidates shrank since their matching was last checked.
+bool unit_stale[UNITS];
+
+// Where the last dead end showed: a unit left without place for a value, or
+// a cell left without candidate (-1 when not that kind).
+int failed_unit, failed_cell;
+
+// Per unit, how often a placement ran into a dead end there; the branching
+// prefers cells in units that keep failing, which finds the conflicts of a
+// hard grid early.
+unsigned failures[UNITS];
+
 void start_propagation() {
     forced_count = 0;
     lone_count = 0;
     if (any_shrunk)
         for (value_mask& m : shrunk) m = 0;
     any_shrunk = false;
+    if constexpr (MATCHING)
+        for (bool& stale : unit_stale) stale = false;
 }
 
 // Takes the cell's bit out of the places of v in unit u; false when that
@@ -81,10 +106,14 @@ bool lose_place(grid_state& s, const unit_place& where, int v) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
     s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
-        if (left == 0) return false;
+        if (left == 0) {
+            failed_unit = where.unit;
+            return false;
+        }
         lone_places[lone_count++] = {where.unit, v};
     }
     shrunk[where.unit] |= value_bit[v];
+    if constexpr (MATCHING) unit_stale[where.unit] = true;
     return true;
 }
 
@@ -94,7 +123,10 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     value_mask m = s.candidates[p] & ~bit;
     s.candidates[p] = m;
     if ((m & (m - 1)) == 0) {
-        if (m == 0) return false;
+        if (m == 0) {
+            failed_cell = p;
+            return false;
+        }
         forced[forced_count++] = p;
     }
     return true;
@@ -168,7 +200,10 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
         value_mask m = s.candidates[cell] & ~bit;
         s.candidates[cell] = m;
         if ((m & (m - 1)) == 0) {
-            if (m == 0) return false;
+            if (m == 0) {
+                failed_cell = cell;
+                return false;
+            }
             forced[forced_count++] = cell;
         }
         for (const unit_place& where : places_of_cell[cell])
@@ -224,12 +259,38 @@ bool take_out_locked(grid_state& s, bool& changed) {
     return true;
 }
 
+// In a unit, the values are the slots of its cells.
+bool match_unit(grid_state& s, int u, bool& changed) {
+    place_mask allowed[SIZE], kept[SIZE];
+    for (int j = 0; j < SIZE; ++j) allowed[j] = s.candidates[unit_cells[u][j]] >> 2;  // value v as bit v - 1
+    if (!match_all(allowed, kept)) {
+        failed_unit = u;
+        return false;
+    }
+    for (int j = 0; j < SIZE; ++j)
+        for (place_mask m = allowed[j] & ~kept[j]; m != 0; m &= m - 1)
+            if (!take_out(s, u, place_mask{1} << j, std::countr_zero(m) + 1, changed)) return false;
+    return true;
+}
+
+[[maybe_unused]] bool match_stale_units(grid_state& s, bool& changed) {
+    for (int u = 0; u < UNITS; ++u)
+        if (unit_stale[u]) {
+            if (!match_unit(s, u, changed)) return false;
+            unit_stale[u] = false;  // what it took out only concerned u's other units
+        }
+    return true;
+}
+
 bool propagate(grid_state& s, bool locked_too) {
     for (;;) {
         if (!fill_singles(s)) return false;
         if (!locked_too) return true;
         bool changed = false;
         if (!take_out_locked(s, changed)) return false;
+        if (changed) continue;
+        if constexpr (MATCHING)
+            if (!match_stale_units(s, changed)) return false;
         if (!changed) return true;
     }
 }
@@ -238,7 +299,9 @@ bool propagate(grid_state& s, bool locked_too) {
 
 bool load_state(grid_state& s) {
     build_tables();
+    for (unsigned& f : failures) f = 0;
     start_propagation();
+    for (bool& stale : unit_stale) stale = true;
     for (int u = 0; u < UNITS; ++u) {
         s.open_cells[u] = 0;
         for (int v = 0; v <= SIZE; ++v) s.places[u][v] = 0;
@@ -273,7 +336,18 @@ bool load_state(grid_state& s) {
 
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     start_propagation();
-    return fill(s, cell, v) && propagate(s, locked_too);
+    failed_unit = failed_cell = -1;
+    if (fill(s, cell, v) && propagate(s, locked_too)) return true;
+    if constexpr (WEIGHTED_BRANCHING) {
+        if (failed_unit >= 0) ++failures[failed_unit];
+        if (failed_cell >= 0) {
+            const cell_units& u = units_of_cell[failed_cell];
+            ++failures[u.line];
+            ++failures[u.column];
+            ++failures[u.box];
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -329,9 +403,60 @@ bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
     return true;
 }
 
+// Weighted by failures: the fewest ways for the weight of their units, a
+// cell's weight the sum over its three units and one for each, a unit and
+// value's three times its unit's and three, so that both compare alike. Fills
+// choice; false when every cell is filled.
+[[maybe_unused]] bool lightest_branch(const grid_state& s, branch_choice& choice) {
+    int best_cell = -1, best_unit = -1, best_value = 0;
+    unsigned long long best_count = 1, best_weight = 0;  // best so far: count / weight
+    for (int cell = 0; cell < CELLS; ++cell) {
+        if (s.value[cell] != 0) continue;
+        unsigned long long count = static_cast<unsigned>(bit_count(s.candidates[cell]));
+        const cell_units& u = units_of_cell[cell];
+        unsigned long long weight = 3ull + failures[u.line] + failures[u.column] + failures[u.box];
+        if (count * best_weight < best_count * weight || best_cell < 0) {
+            best_cell = cell;
+            best_count = count;
+            best_weight = weight;
+        }
+    }
+    if (best_cell < 0) return false;
+    for (int u = 0; u < UNITS; ++u) {
+        unsigned long long weight = 3ull * (1ull + failures[u]);
+        for (int v = 1; v <= SIZE; ++v) {
+            place_mask m = s.places[u][v];
+            if ((m & (m - 1)) == 0) continue;
+            unsigned long long count = static_cast<unsigned>(bit_count(m));
+            if (count * best_weight < best_count * weight) {
+                best_unit = u;
+                best_value = v;
+                best_count = count;
+                best_weight = weight;
+            }
+        }
+    }
+    choice.count = 0;
+    if (best_unit >= 0) {
+        for (place_mask m = s.places[best_unit][best_value]; m != 0; m &= m - 1) {
+            choice.cell[choice.count] = unit_cells[best_unit][std::countr_zero(m)];
+            choice.value[choice.count] = best_value;
+            ++choice.count;
+        }
+    } else {
+        for (value_mask m = s.candidates[best_cell]; m != 0; m &= m - 1) {
+            choice.cell[choice.count] = best_cell;
+            choice.value[choice.count] = lowest_value(m);
+            ++choice.count;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool choose_branch(const grid_state& s, branch_choice& choice) {
+    if constexpr (WEIGHTED_BRANCHING) return lightest_branch(s, choice);
     int count = 0;
     int cell = fewest_candidates(s, count);
     if (cell < 0) return false;
