@@ -102,7 +102,7 @@ void start_propagation() {
 
 // Takes the cell's bit out of the places of v in unit u; false when that
 // leaves v no place there.
-bool lose_place(grid_state& s, const unit_place& where, int v) {
+bool lose_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
     s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
@@ -112,7 +112,7 @@ bool lose_place(grid_state& s, const unit_place& where, int v) {
         }
         lone_places[lone_count++] = {where.unit, v};
     }
-    shrunk[where.unit] |= value_bit[v];
+    shrunk[where.unit] |= bit;
     if constexpr (MATCHING) unit_stale[where.unit] = true;
     return true;
 }
@@ -145,8 +145,9 @@ bool fill(grid_state& s, int cell, int v) {
     any_shrunk = true;
     for (value_mask others = s.candidates[cell] & ~bit; others != 0; others &= others - 1) {
         int w = lowest_value(others);
+        value_mask w_bit = others & (~others + 1);
         for (int k = 0; k < 3; ++k)
-            if (!lose_place(s, own[k], w)) return false;
+            if (!lose_place(s, own[k], w, w_bit)) return false;
     }
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
@@ -155,19 +156,19 @@ bool fill(grid_state& s, int cell, int v) {
     for (place_mask at = s.places[line][v] & ~own[0].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v)) return false;
-        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v, bit)) return false;
+        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
     }
     for (place_mask at = s.places[column][v] & ~own[1].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[column][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v)) return false;
-        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][2], v)) return false;
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit)) return false;
+        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
     }
     for (place_mask at = s.places[box][v] & cross.box_off_lines; at != 0; at &= at - 1) {
         int p = unit_cells[box][std::countr_zero(at)];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v) ||
-            !lose_place(s, places_of_cell[p][1], v))
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit) ||
+            !lose_place(s, places_of_cell[p][1], v, bit))
             return false;
     }
     for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = static_cast<kept_places>(own[k].bit);
@@ -207,7 +208,7 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
             forced[forced_count++] = cell;
         }
         for (const unit_place& where : places_of_cell[cell])
-            if (!lose_place(s, where, v)) return false;
+            if (!lose_place(s, where, v, bit)) return false;
         changed = true;
     }
     return true;
@@ -363,7 +364,12 @@ int fewest_candidates(const grid_state& s, int& count_out) {
     int best_reach = -1;
     for (int cell = 0; cell < CELLS; ++cell) {
         if (s.value[cell] != 0) continue;
-        int count = bit_count(s.candidates[cell]);
+        value_mask m = s.candidates[cell];
+        // Two candidates are the fewest an open cell has after propagation;
+        // once a cell has them, a cell with more is told by two steps.
+        value_mask all_but_one = m & (m - 1);
+        if (best_count == 2 && (all_but_one & (all_but_one - 1)) != 0) continue;
+        int count = bit_count(m);
         if (count > best_count) continue;
         const unit_place* own = places_of_cell[cell];
         int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
