@@ -26,6 +26,17 @@ struct crossings {
 };
 crossings crossings_of_cell[CELLS];
 
+// Where a unit crosses another (a line or column a box, a box a line or a
+// column), as the places of the crossing in each: crossings_at[u][j] are the
+// crossings of unit u through its j-th place. A line or column crosses one
+// box there; the second entry, with no places, never holds a value.
+struct crossing {
+    place_mask here;   // in u
+    int unit;          // the unit crossed
+    place_mask there;  // in it
+};
+crossing crossings_at[UNITS][SIZE][2];
+
 // Within a box, the places of one of its lines or of one of its columns;
 // along a line or column, the places where it crosses one box.
 place_mask box_line_places[BOX_H], box_column_places[BOX_W];
@@ -49,6 +60,18 @@ void build_tables() {
         line_segment[j / BOX_W] |= place_mask{1} << j;
         column_segment[j / BOX_H] |= place_mask{1} << j;
     }
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            int cell = cell_index(x, y);
+            const cell_units& u = units_of_cell[cell];
+            place_mask in_box = place_mask{1} << ((y % BOX_H) * BOX_W + x % BOX_W);
+            place_mask box_line = box_line_places[y % BOX_H], box_column = box_column_places[x % BOX_W];
+            crossings_at[u.line][x][0] = {line_segment[x / BOX_W], u.box, box_line};
+            crossings_at[u.column][y][0] = {column_segment[y / BOX_H], u.box, box_column};
+            int j = std::countr_zero(in_box);
+            crossings_at[u.box][j][0] = {box_line, u.line, line_segment[x / BOX_W]};
+            crossings_at[u.box][j][1] = {box_column, u.column, column_segment[y / BOX_H]};
+        }
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x)
             crossings_of_cell[cell_index(x, y)] = {
@@ -227,33 +250,10 @@ bool take_out_locked(grid_state& s, bool& changed) {
             int v = lowest_value(values);
             place_mask m = s.places[u][v];
             if ((m & (m - 1)) == 0) continue;  // placed, or about to be
-            int first = std::countr_zero(m);
-            if (u < SIZE) {  // line y = u
-                int i = first / BOX_W;
-                if (m & ~line_segment[i]) continue;
-                int box = box_unit(i * BOX_W, u);
-                place_mask rest = s.places[box][v] & ~box_line_places[u % BOX_H];
-                if (!take_out(s, box, rest, v, changed)) return false;
-            } else if (u < 2 * SIZE) {  // column x = u - SIZE
-                int i = first / BOX_H;
-                if (m & ~column_segment[i]) continue;
-                int x = u - SIZE;
-                int box = box_unit(x, i * BOX_H);
-                place_mask rest = s.places[box][v] & ~box_column_places[x % BOX_W];
-                if (!take_out(s, box, rest, v, changed)) return false;
-            } else {
-                int b = u - 2 * SIZE;
-                int bx = b % BOXES_ACROSS, by = b / BOXES_ACROSS;
-                int row = first / BOX_W, column = first % BOX_W;
-                if (!(m & ~box_line_places[row])) {
-                    int y = by * BOX_H + row;
-                    place_mask rest = s.places[y][v] & ~line_segment[bx];
-                    if (!take_out(s, y, rest, v, changed)) return false;
-                } else if (!(m & ~box_column_places[column])) {
-                    int x = bx * BOX_W + column;
-                    place_mask rest = s.places[SIZE + x][v] & ~column_segment[by];
-                    if (!take_out(s, SIZE + x, rest, v, changed)) return false;
-                }
+            for (const crossing& c : crossings_at[u][std::countr_zero(m)]) {
+                if (m & ~c.here) continue;
+                if (!take_out(s, c.unit, s.places[c.unit][v] & ~c.there, v, changed)) return false;
+                break;  // places within two crossings of a box are one place
             }
         }
     }
