@@ -351,6 +351,14 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     return false;
 }
 
+bool take_out_and_propagate(grid_state& s, int cell, int v) {
+    start_propagation();
+    failed_unit = failed_cell = -1;
+    bool changed = false;
+    const unit_place& line = places_of_cell[cell][0];
+    return take_out(s, line.unit, line.bit, v, changed) && propagate(s, true);
+}
+
 namespace {
 
 // Of the open cells with fewest candidates, the one whose units hold the

@@ -60,6 +60,11 @@ bool load_state(grid_state& s);
 // without any place, so the state admits no solution.
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too);
 
+// Takes v, a candidate of the open cell, out of its candidates, and
+// propagates what follows with all of the rules of place_and_propagate.
+// Returns false when that leaves no solution.
+bool take_out_and_propagate(grid_state& s, int cell, int v);
+
 // The ways to go on from a state, of which every solution takes exactly one:
 // the candidates of one cell, or the places of one value in one unit.
 struct branch_choice {

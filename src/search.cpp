@@ -29,6 +29,7 @@
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
+#include "probing.h"
 #include "propagation.h"
 
 long long solution_count;
@@ -39,6 +40,12 @@ namespace {
 // order, and how many placements it may try after its first solution.
 constexpr int HELD_SOLUTIONS = 1024;
 constexpr long long WORK_AFTER_FIRST = 50000;
+
+// On grids this large a candidate proved dead by trial at the root spares
+// every subtree that would have tried it, and the trials' dead ends weight
+// the branching before it starts; on smaller ones a root is solved in less
+// time than the trials take.
+constexpr bool PROBE_ROOT = SIZE >= 20;
 
 int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 int list_first;        // first entry of pending that the search fills
@@ -132,6 +139,6 @@ void search(int k) {
     list_first = k;
     list_length = pending_left - k;
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
-    if (load_state(state_stack[0])) search_in_order(0, k);
+    if (load_state(state_stack[0]) && (!PROBE_ROOT || take_out_dead_candidates(0))) search_in_order(0, k);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
