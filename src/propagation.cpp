@@ -140,8 +140,8 @@ bool lose_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
     return true;
 }
 
-// Takes v out of the candidates of an open peer of a cell being filled;
-// false when that leaves it none.
+// Takes v out of the candidates of an open cell; false when that leaves it
+// none.
 bool drop_candidate(grid_state& s, int p, value_mask bit) {
     value_mask m = s.candidates[p] & ~bit;
     s.candidates[p] = m;
@@ -221,15 +221,7 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
     value_mask bit = value_bit[v];
     for (; at != 0; at &= at - 1) {
         int cell = unit_cells[u][std::countr_zero(at)];
-        value_mask m = s.candidates[cell] & ~bit;
-        s.candidates[cell] = m;
-        if ((m & (m - 1)) == 0) {
-            if (m == 0) {
-                failed_cell = cell;
-                return false;
-            }
-            forced[forced_count++] = cell;
-        }
+        if (!drop_candidate(s, cell, bit)) return false;
         for (const unit_place& where : places_of_cell[cell])
             if (!lose_place(s, where, v, bit)) return false;
         changed = true;
