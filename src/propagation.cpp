@@ -46,14 +46,6 @@ void build_tables() {
     static bool built = false;
     if (built) return;
     build_cell_tables();
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            const cell_units& u = units_of_cell[cell_index(x, y)];
-            int in_box = (y % BOX_H) * BOX_W + x % BOX_W;
-            places_of_cell[cell_index(x, y)][0] = {u.line, place_mask{1} << x};
-            places_of_cell[cell_index(x, y)][1] = {u.column, place_mask{1} << y};
-            places_of_cell[cell_index(x, y)][2] = {u.box, place_mask{1} << in_box};
-        }
     for (int j = 0; j < SIZE; ++j) {
         box_line_places[j / BOX_W] |= place_mask{1} << j;
         box_column_places[j % BOX_W] |= place_mask{1} << j;
@@ -64,19 +56,18 @@ void build_tables() {
         for (int x = 0; x < SIZE; ++x) {
             int cell = cell_index(x, y);
             const cell_units& u = units_of_cell[cell];
-            place_mask in_box = place_mask{1} << ((y % BOX_H) * BOX_W + x % BOX_W);
+            int in_box = (y % BOX_H) * BOX_W + x % BOX_W;
+            places_of_cell[cell][0] = {u.line, place_mask{1} << x};
+            places_of_cell[cell][1] = {u.column, place_mask{1} << y};
+            places_of_cell[cell][2] = {u.box, place_mask{1} << in_box};
+            place_mask on_line = line_segment[x / BOX_W], on_column = column_segment[y / BOX_H];
             place_mask box_line = box_line_places[y % BOX_H], box_column = box_column_places[x % BOX_W];
-            crossings_at[u.line][x][0] = {line_segment[x / BOX_W], u.box, box_line};
-            crossings_at[u.column][y][0] = {column_segment[y / BOX_H], u.box, box_column};
-            int j = std::countr_zero(in_box);
-            crossings_at[u.box][j][0] = {box_line, u.line, line_segment[x / BOX_W]};
-            crossings_at[u.box][j][1] = {box_column, u.column, column_segment[y / BOX_H]};
+            crossings_of_cell[cell] = {on_line, on_column, ~box_line & ~box_column};
+            crossings_at[u.line][x][0] = {on_line, u.box, box_line};
+            crossings_at[u.column][y][0] = {on_column, u.box, box_column};
+            crossings_at[u.box][in_box][0] = {box_line, u.line, on_line};
+            crossings_at[u.box][in_box][1] = {box_column, u.column, on_column};
         }
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x)
-            crossings_of_cell[cell_index(x, y)] = {
-                line_segment[x / BOX_W], column_segment[y / BOX_H],
-                ~box_line_places[y % BOX_H] & ~box_column_places[x % BOX_W]};
     built = true;
 }
 
