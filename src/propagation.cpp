@@ -112,6 +112,7 @@ void start_propagation() {
     any_shrunk = false;
     if constexpr (MATCHING)
         for (bool& stale : unit_stale) stale = false;
+    failed_unit = failed_cell = -1;
 }
 
 // Takes the cell's bit out of the places of v in unit u; false when that
@@ -285,7 +286,8 @@ bool load_state(grid_state& s) {
     build_tables();
     for (unsigned& f : failures) f = 0;
     start_propagation();
-    for (bool& stale : unit_stale) stale = true;
+    if constexpr (MATCHING)
+        for (bool& stale : unit_stale) stale = true;
     for (int u = 0; u < UNITS; ++u) {
         s.open_cells[u] = 0;
         for (int v = 0; v <= SIZE; ++v) s.places[u][v] = 0;
@@ -320,7 +322,6 @@ bool load_state(grid_state& s) {
 
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     start_propagation();
-    failed_unit = failed_cell = -1;
     if (fill(s, cell, v) && propagate(s, locked_too)) return true;
     if constexpr (WEIGHTED_BRANCHING) {
         if (failed_unit >= 0) ++failures[failed_unit];
@@ -336,7 +337,6 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
 
 bool take_out_and_propagate(grid_state& s, int cell, int v) {
     start_propagation();
-    failed_unit = failed_cell = -1;
     bool changed = false;
     const unit_place& line = places_of_cell[cell][0];
     return take_out(s, line.unit, line.bit, v, changed) && propagate(s, true);
