@@ -157,6 +157,8 @@ bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     const unit_place* own = places_of_cell[cell];
     s.value[cell] = static_cast<unsigned char>(v);
+    auto open_bit = static_cast<unsigned>(cell);  // unsigned: a shift, not a signed division
+    s.open[open_bit / CELL_WORD_BITS] &= ~(cell_word{1} << (open_bit % CELL_WORD_BITS));
     any_shrunk = true;
     for (value_mask others = s.candidates[cell] & ~bit; others != 0; others &= others - 1) {
         int w = lowest_value(others);
@@ -292,6 +294,7 @@ bool load_state(grid_state& s) {
         s.open_cells[u] = 0;
         for (int v = 0; v <= SIZE; ++v) s.places[u][v] = 0;
     }
+    for (cell_word& w : s.open) w = 0;
     bool alive = true;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
@@ -300,8 +303,10 @@ bool load_state(grid_state& s) {
             value_mask m = v != 0 ? value_bit[v] : candidates_of(x, y);
             s.value[cell] = static_cast<unsigned char>(v);
             s.candidates[cell] = m;
-            if (v == 0)
+            if (v == 0) {
+                s.open[cell / CELL_WORD_BITS] |= cell_word{1} << (cell % CELL_WORD_BITS);
                 for (const unit_place& where : places_of_cell[cell]) ++s.open_cells[where.unit];
+            }
             if (v == 0 && m == 0) alive = false;
             if (v == 0 && single_value(m)) forced[forced_count++] = cell;
             for (; m != 0; m &= m - 1)
@@ -353,23 +358,25 @@ int fewest_candidates(const grid_state& s, int& count_out) {
     int best = -1;
     int best_count = SIZE + 1;
     int best_reach = -1;
-    for (int cell = 0; cell < CELLS; ++cell) {
-        if (s.value[cell] != 0) continue;
-        value_mask m = s.candidates[cell];
-        // Two candidates are the fewest an open cell has after propagation;
-        // once a cell has them, a cell with more is told by two steps.
-        value_mask all_but_one = m & (m - 1);
-        if (best_count == 2 && (all_but_one & (all_but_one - 1)) != 0) continue;
-        int count = bit_count(m);
-        if (count > best_count) continue;
-        const unit_place* own = places_of_cell[cell];
-        int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
-        if (count < best_count || reach > best_reach) {
-            best = cell;
-            best_count = count;
-            best_reach = reach;
+    for (int w = 0; w < CELL_WORDS; ++w)
+        for (cell_word open = s.open[w]; open != 0; open &= open - 1) {
+            int cell = w * CELL_WORD_BITS + std::countr_zero(open);
+            value_mask m = s.candidates[cell];
+            // Two candidates are the fewest an open cell has after
+            // propagation; once a cell has them, a cell with more is told by
+            // two steps.
+            value_mask all_but_one = m & (m - 1);
+            if (best_count == 2 && (all_but_one & (all_but_one - 1)) != 0) continue;
+            int count = bit_count(m);
+            if (count > best_count) continue;
+            const unit_place* own = places_of_cell[cell];
+            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
+            if (count < best_count || reach > best_reach) {
+                best = cell;
+                best_count = count;
+                best_reach = reach;
+            }
         }
-    }
     count_out = best_count;
     return best;
 }

@@ -21,8 +21,14 @@
 using place_mask = std::uint32_t;
 using kept_places = std::conditional_t<SIZE <= 16, std::uint16_t, std::uint32_t>;
 
+// The open cells as bits of words, so that the branching looks only at them.
+using cell_word = std::uint64_t;
+constexpr int CELL_WORD_BITS = 64;
+constexpr int CELL_WORDS = (CELLS + CELL_WORD_BITS - 1) / CELL_WORD_BITS;
+
 struct grid_state {
     value_mask candidates[CELLS];
+    cell_word open[CELL_WORDS];  // bit cell % 64 of word cell / 64: the cell is open
     kept_places places[UNITS][SIZE + 1];  // places[u][v]
     unsigned char value[CELLS];
     unsigned char open_cells[UNITS];  // open cells of each unit
