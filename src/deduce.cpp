@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "board.h"
 #include "cell_tables.h"
@@ -12,6 +13,8 @@
 
 unsigned char pending[CELLS][2];
 int pending_left;
+value_mask open_candidates[CELLS];
+std::uint32_t open_places[UNITS][SIZE + 1];
 
 namespace {
 
@@ -90,10 +93,9 @@ int smallest_value(value_mask m) {
 // every unit. Cells and units are numbered as in cell_tables.h.
 using place_mask = std::uint32_t;
 static_assert(SIZE <= 32, "a unit's places fit a place_mask");
+static_assert(std::is_same_v<place_mask, std::remove_all_extents_t<decltype(open_places)>>);
 
-value_mask open_candidates[CELLS];   // 0 for a filled cell
-place_mask where[UNITS][SIZE + 1];   // where[u][v]: the open places of u that may take v
-value_mask single_place[UNITS];      // the values with one open place in u
+value_mask single_place[UNITS];  // the values with one open place in u
 
 struct cell_places {
     place_mask line, column, box;  // the cell's own bit in each of its units
@@ -156,7 +158,7 @@ void few_places_left(int u, value_mask bit, place_mask left) {
 // or more, and cost only the mask; forced inline, as this is the step every
 // placement repeats most and the compiler would call it.
 [[gnu::always_inline]] inline void lose_place(int u, int v, value_mask bit, place_mask place) {
-    place_mask left = where[u][v] &= ~place;
+    place_mask left = open_places[u][v] &= ~place;
     if (left & (left - 1)) return;
     few_places_left(u, bit, left);
 }
@@ -164,7 +166,7 @@ void few_places_left(int u, value_mask bit, place_mask left) {
 void count_open_places(int count) {
     build_places_of_cells();
     for (value_mask& m : open_candidates) m = 0;
-    for (auto& unit : where)
+    for (auto& unit : open_places)
         for (place_mask& p : unit) p = 0;
     for (value_mask& m : single_place) m = 0;
     for (int w = 0; w < MARK_WORDS; ++w) {  // every open cell is looked at in the first pass
@@ -182,14 +184,14 @@ void count_open_places(int count) {
         const cell_places& places = places_of_cell[cell];
         for (; m != 0; m &= m - 1) {
             int v = std::countr_zero(m) - 1;
-            where[units.line][v] |= places.line;
-            where[units.column][v] |= places.column;
-            where[units.box][v] |= places.box;
+            open_places[units.line][v] |= places.line;
+            open_places[units.column][v] |= places.column;
+            open_places[units.box][v] |= places.box;
         }
     }
     for (int u = 0; u < UNITS; ++u)
         for (int v = 1; v <= SIZE; ++v)
-            if (one_bit(where[u][v])) single_place[u] |= value_bit[v];
+            if (one_bit(open_places[u][v])) single_place[u] |= value_bit[v];
 }
 
 // The peer p had v and has it no more: a peer left with one candidate is
@@ -218,10 +220,10 @@ void place_counted(int v, int x, int y) {
         lose_place(units.column, w, w_bit, places.column);
         lose_place(units.box, w, w_bit, places.box);
     }
-    place_mask in_box = where[units.box][v] & ~places.box;
-    place_mask in_line = where[units.line][v] & ~places.line_in_box;
-    place_mask in_column = where[units.column][v] & ~places.column_in_box;
-    where[units.line][v] = where[units.column][v] = where[units.box][v] = 0;
+    place_mask in_box = open_places[units.box][v] & ~places.box;
+    place_mask in_line = open_places[units.line][v] & ~places.line_in_box;
+    place_mask in_column = open_places[units.column][v] & ~places.column_in_box;
+    open_places[units.line][v] = open_places[units.column][v] = open_places[units.box][v] = 0;
     single_place[units.line] &= ~bit;
     single_place[units.column] &= ~bit;
     single_place[units.box] &= ~bit;

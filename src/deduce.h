@@ -1,10 +1,20 @@
 // Loading the givens and filling what the two singles rules force.
 #pragma once
 
-#include "geometry.h"
+#include <cstdint>
+
+#include "board.h"
+#include "cell_tables.h"
 
 extern unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
 extern int pending_left;                 // open cells left when the rules stalled
+
+// What the passes leave for the search to start from, cells and units
+// numbered as in cell_tables.h: each open cell's candidates (0 for a filled
+// cell) and, per unit and value, the open places of the unit that may take
+// the value (bit j for its j-th cell).
+extern value_mask open_candidates[CELLS];
+extern std::uint32_t open_places[UNITS][SIZE + 1];
 
 // Loads the givens into the masks, then places lone candidates and hidden
 // singles in passes over the open cells. Returns 1 when the grid is complete,

@@ -1,5 +1,6 @@
 #include "propagation.h"
 
+#include "deduce.h"
 #include "matching.h"
 
 grid_state state_stack[CELLS + 1];
@@ -290,9 +291,11 @@ bool load_state(grid_state& s) {
     start_propagation();
     if constexpr (MATCHING)
         for (bool& stale : unit_stale) stale = true;
+    // Deduction left the places of the open cells; a filled cell is its
+    // value's one place in each of its units.
     for (int u = 0; u < UNITS; ++u) {
         s.open_cells[u] = 0;
-        for (int v = 0; v <= SIZE; ++v) s.places[u][v] = 0;
+        for (int v = 0; v <= SIZE; ++v) s.places[u][v] = static_cast<kept_places>(open_places[u][v]);
     }
     for (cell_word& w : s.open) w = 0;
     bool alive = true;
@@ -300,18 +303,19 @@ bool load_state(grid_state& s) {
         for (int x = 0; x < SIZE; ++x) {
             int cell = cell_index(x, y);
             int v = board[x][y];
-            value_mask m = v != 0 ? value_bit[v] : candidates_of(x, y);
             s.value[cell] = static_cast<unsigned char>(v);
-            s.candidates[cell] = m;
-            if (v == 0) {
-                s.open[cell / CELL_WORD_BITS] |= cell_word{1} << (cell % CELL_WORD_BITS);
-                for (const unit_place& where : places_of_cell[cell]) ++s.open_cells[where.unit];
-            }
-            if (v == 0 && m == 0) alive = false;
-            if (v == 0 && single_value(m)) forced[forced_count++] = cell;
-            for (; m != 0; m &= m - 1)
+            if (v != 0) {
+                s.candidates[cell] = value_bit[v];
                 for (const unit_place& where : places_of_cell[cell])
-                    s.places[where.unit][lowest_value(m)] |= static_cast<kept_places>(where.bit);
+                    s.places[where.unit][v] = static_cast<kept_places>(where.bit);
+                continue;
+            }
+            value_mask m = open_candidates[cell];
+            s.candidates[cell] = m;
+            s.open[cell / CELL_WORD_BITS] |= cell_word{1} << (cell % CELL_WORD_BITS);
+            for (const unit_place& where : places_of_cell[cell]) ++s.open_cells[where.unit];
+            if (m == 0) alive = false;
+            else if (single_value(m)) forced[forced_count++] = cell;
         }
     for (int u = 0; u < UNITS; ++u) {
         shrunk[u] = all_values;

@@ -53,9 +53,9 @@ inline int bit_count(std::uint32_t m) {
 // The smallest value in a non-empty mask.
 inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
 
-// Fills s from board and the masks and propagates what they force (all of
-// the rules of place_and_propagate). Returns false when that leaves no
-// solution.
+// Fills s from board and what deduction left of the open cells' candidates
+// and places, and propagates what they force (all of the rules of
+// place_and_propagate). Returns false when that leaves no solution.
 bool load_state(grid_state& s);
 
 // Places v, a candidate of the open cell, and every value that follows from
