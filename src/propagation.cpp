@@ -154,7 +154,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
 // read off v's places in the cell's three units, the box's taken apart from
 // those on the cell's line and column. In the cell's own units v then has
 // its one place.
-bool fill(grid_state& s, int cell, int v) {
+[[gnu::always_inline]] inline bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
     const unit_place* own = places_of_cell[cell];
     s.value[cell] = static_cast<unsigned char>(v);
@@ -194,19 +194,22 @@ bool fill(grid_state& s, int cell, int v) {
 }
 
 // Fills every cell left with one candidate and every place left alone for
-// its value, and what they force in turn.
+// its value, and what they force in turn. (One call of fill, so that it is
+// made inline: it runs for nearly every cell the search fills.)
 bool fill_singles(grid_state& s) {
     for (;;) {
+        int cell, v;
         if (forced_count > 0) {
-            int cell = forced[--forced_count];
-            if (s.value[cell] == 0 && !fill(s, cell, lowest_value(s.candidates[cell]))) return false;
+            cell = forced[--forced_count];
+            v = lowest_value(s.candidates[cell]);
         } else if (lone_count > 0) {
             unit_value lone = lone_places[--lone_count];
-            int cell = unit_cells[lone.unit][std::countr_zero(s.places[lone.unit][lone.value])];
-            if (s.value[cell] == 0 && !fill(s, cell, lone.value)) return false;
+            cell = unit_cells[lone.unit][std::countr_zero(s.places[lone.unit][lone.value])];
+            v = lone.value;
         } else {
             return true;
         }
+        if (s.value[cell] == 0 && !fill(s, cell, v)) return false;
     }
 }
 
