@@ -33,14 +33,12 @@ void make_number_texts() {
     number_texts_made = true;
 }
 
-}  // namespace
-
-// The grid goes out as one write, formatted here rather than by a formatted
-// output call per number, which would cost more than the search on easy grids.
-void print_board() {
+// The text of the whole board, formatted here rather than by a formatted
+// output call per number, which would cost more than the search on easy
+// grids; returns its end.
+char* format_board(char* out) {
     if (!number_texts_made) make_number_texts();
     const number_text* texts = unformatted_output ? spaced_text : padded_text;
-    char* out = grid_text;
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x) {
             const number_text& t = texts[board[x][y]];
@@ -50,8 +48,57 @@ void print_board() {
         *out++ = '\n';
     }
     *out++ = '\n';
-    std::fwrite(grid_text, 1, static_cast<std::size_t>(out - grid_text), stdout);
+    return out;
+}
+
+void write_grid(const char* text, const char* end) {
+    std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
     check_output();
+}
+
+// The solutions of one search differ only in its open cells. Where every
+// number takes the same columns ("%3d" always, "%d " while values have one
+// digit) the grid's text is made once and each solution rewrites only the
+// numbers of those cells.
+const unsigned char (*solution_cells)[2];
+int solution_cell_count;
+bool fixed_widths;
+int number_width;
+int solution_offsets[CELLS];
+char solution_text[GRID_BYTES];
+char* solution_end;
+
+}  // namespace
+
+void print_board() {
+    char* end = format_board(grid_text);
+    write_grid(grid_text, end);
+}
+
+void start_solutions(const unsigned char (*cells)[2], int count) {
+    solution_cells = cells;
+    solution_cell_count = count;
+    fixed_widths = !unformatted_output || SIZE < 10;
+    if (!fixed_widths) return;
+    number_width = unformatted_output ? 2 : 3;
+    solution_end = format_board(solution_text);
+    // Each number's last two columns are rewritten: before them a "%3d"
+    // number has a blank in every grid.
+    for (int j = 0; j < count; ++j)
+        solution_offsets[j] = cells[j][1] * (number_width * SIZE + 1) + cells[j][0] * number_width + number_width - 2;
+}
+
+void print_solution(const signed char* values) {
+    if (!fixed_widths) {
+        for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j][0]][solution_cells[j][1]] = values[j];
+        print_board();
+        return;
+    }
+    const number_text* texts = unformatted_output ? spaced_text : padded_text;
+    int skipped = number_width - 2;
+    for (int j = 0; j < solution_cell_count; ++j)
+        std::memcpy(solution_text + solution_offsets[j], texts[values[j]].bytes + skipped, 2);
+    write_grid(solution_text, solution_end);
 }
 
 void check_output() {

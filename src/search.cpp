@@ -56,17 +56,11 @@ int held_order[HELD_SOLUTIONS];
 int held_count;
 long long placements_left;  // placements a branch may still try once it holds a solution
 
-void put_on_board(const grid_state& s) {
-    for (int j = 0; j < list_length; ++j) {
-        int i = list_first + j;
-        board[pending[i][0]][pending[i][1]] = static_cast<signed char>(s.value[list_cell[i]]);
-    }
-}
-
-void print_solution(const grid_state& s) {
-    put_on_board(s);
+void print_leaf(const grid_state& s) {
+    signed char values[CELLS];
+    for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
     ++solution_count;
-    print_board();
+    print_solution(values);
 }
 
 // Searches the branch at the top of the state stack, fewest ways first,
@@ -100,13 +94,8 @@ void print_held() {
     for (int i = 0; i < held_count; ++i) held_order[i] = i;
     std::sort(held_order, held_order + held_count, held_before);
     for (int i = 0; i < held_count; ++i) {
-        const signed char* values = held[held_order[i]];
-        for (int j = 0; j < list_length; ++j) {
-            int e = list_first + j;
-            board[pending[e][0]][pending[e][1]] = values[j];
-        }
         ++solution_count;
-        print_board();
+        print_solution(held[held_order[i]]);
     }
 }
 
@@ -122,7 +111,7 @@ void search_in_order(int depth, int k) {
     const grid_state& s = state_stack[depth];
     while (k < list_first + list_length && s.value[list_cell[k]] != 0) ++k;
     if (k == list_first + list_length) {
-        print_solution(s);
+        print_leaf(s);
         return;
     }
     int cell = list_cell[k];
@@ -139,6 +128,7 @@ void search(int k) {
     list_first = k;
     list_length = pending_left - k;
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
+    start_solutions(pending + k, list_length);
     if (load_state(state_stack[0]) && (!PROBE_ROOT || take_out_dead_candidates(0))) search_in_order(0, k);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
