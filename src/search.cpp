@@ -65,9 +65,12 @@ void print_leaf(const grid_state& s) {
 
 // Searches the branch at the top of the state stack, fewest ways first,
 // holding back its solutions. Returns false when it gives up: too many
-// solutions held, or too much work after the first.
-bool search_whole(int depth) {
-    const grid_state& s = state_stack[depth];
+// solutions held, or too much work after the first. A branch's state is not
+// needed once its last way is taken, so that way is worked out in the same
+// state instead of a copy, unless the state is kept for the walk in list
+// order that follows when the search gives up.
+bool search_whole(int depth, bool kept) {
+    grid_state& s = state_stack[depth];
     branch_choice choice;
     if (!choose_branch(s, choice)) {
         if (held_count == HELD_SOLUTIONS) return false;
@@ -78,10 +81,10 @@ bool search_whole(int depth) {
     }
     for (int i = 0; i < choice.count; ++i) {
         if (held_count > 0 && --placements_left < 0) return false;
-        state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], choice.cell[i], choice.value[i],
-                                held_count < 2))
-            if (!search_whole(depth + 1)) return false;
+        int next = i == choice.count - 1 && !kept ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], held_count < 2))
+            if (!search_whole(next, false)) return false;
     }
     return true;
 }
@@ -104,7 +107,7 @@ void print_held() {
 void search_in_order(int depth, int k) {
     held_count = 0;
     placements_left = WORK_AFTER_FIRST;
-    if (search_whole(depth)) {
+    if (search_whole(depth, true)) {
         print_held();
         return;
     }
