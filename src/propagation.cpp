@@ -242,7 +242,8 @@ bool take_out_locked(grid_state& s, bool& changed) {
             if ((m & (m - 1)) == 0) continue;  // placed, or about to be
             for (const crossing& c : crossings_at[u][std::countr_zero(m)]) {
                 if (m & ~c.here) continue;
-                if (!take_out(s, c.unit, s.places[c.unit][v] & ~c.there, v, changed)) return false;
+                place_mask beyond = s.places[c.unit][v] & ~c.there;
+                if (beyond != 0 && !take_out(s, c.unit, beyond, v, changed)) return false;
                 break;  // places within two crossings of a box are one place
             }
         }
