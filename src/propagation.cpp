@@ -321,12 +321,13 @@ bool load_state(grid_state& s) {
             if (m == 0) alive = false;
             else if (single_value(m)) forced[forced_count++] = cell;
         }
+    // A value left with one place among the open cells is placed there; one
+    // with no place at all leaves no solution.
     for (int u = 0; u < UNITS; ++u) {
         shrunk[u] = all_values;
         for (int v = 1; v <= SIZE; ++v) {
-            place_mask m = s.places[u][v];
-            if (m == 0) alive = false;
-            else if ((m & (m - 1)) == 0) lone_places[lone_count++] = {u, v};
+            if (s.places[u][v] == 0) alive = false;
+            else if (single_value(open_places[u][v])) lone_places[lone_count++] = {u, v};
         }
     }
     any_shrunk = true;
