@@ -322,13 +322,17 @@ bool load_state(grid_state& s) {
             else if (single_value(m)) forced[forced_count++] = cell;
         }
     // A value left with one place among the open cells is placed there; one
-    // with no place at all leaves no solution.
+    // with no place at all leaves no solution; only those with two or more
+    // can be locked where a line crosses a box.
     for (int u = 0; u < UNITS; ++u) {
-        shrunk[u] = all_values;
+        value_mask several = 0;
         for (int v = 1; v <= SIZE; ++v) {
+            place_mask open = open_places[u][v];
             if (s.places[u][v] == 0) alive = false;
-            else if (single_value(open_places[u][v])) lone_places[lone_count++] = {u, v};
+            else if (single_value(open)) lone_places[lone_count++] = {u, v};
+            else if (open != 0) several |= value_bit[v];
         }
+        shrunk[u] = several;
     }
     any_shrunk = true;
     return alive && propagate(s, true);
