@@ -9,6 +9,11 @@
 // Lines are never held in a buffer: a comment or a data line of any length
 // streams through in constant memory, and a data line's numbers are
 // converted as they arrive.
+//
+// A byte read ahead goes back to the stream with ungetc, and the end goes back
+// as a 1A, so that every later fetch meets the end again without reading the
+// stream. A byte of a line thus costs a getc and one test, with no state of
+// the reader to consult.
 #include "puzzle_reader.h"
 
 #include "board.h"
@@ -16,8 +21,7 @@
 
 namespace {
 
-constexpr int END = -1;   // no more text: end of file, read error or 1A
-constexpr int NONE = -2;  // no byte held back
+constexpr int END = -1;  // no more text: end of file, read error or 1A
 
 constexpr int CTRL_Z = 0x1A;
 
@@ -31,95 +35,101 @@ int fetch_byte(std::FILE* in) {
 #endif
 }
 
-std::FILE* input;
-bool read_failed;    // the end came from a read error
-int raw_held;        // raw byte read past a CR, or NONE; END for good once seen,
-                     // so the stream is not read again
-int text_held[3];    // puzzle-text bytes given back, replayed last first
-int text_held_count;
+// The end, just fetched as EOF or 1A. ungetc keeps one byte given back right
+// after a fetch; a read error stays in the stream's error indicator, which
+// ungetc leaves alone.
+int end_text(std::FILE* in) {
+    std::ungetc(CTRL_Z, in);
+    return END;
+}
 
-int next_raw() {
-    if (raw_held != NONE) {
-        int c = raw_held;
-        if (c != END) raw_held = NONE;
+void give_back(std::FILE* in, int c) {
+    if (c == EOF || c == CTRL_Z)
+        end_text(in);
+    else
+        std::ungetc(c, in);
+}
+
+// next_text past its common case: c is the byte fetched, at most 1A.
+int next_text_rare(std::FILE* in, int c) {
+    if (c == EOF || c == CTRL_Z) return end_text(in);
+    if (c != '\r') return c;
+    int after = fetch_byte(in);
+    if (after == '\n') return '\n';
+    give_back(in, after);  // may be another CR, which starts a CR LF of its own
+    return c;
+}
+
+inline int next_text(std::FILE* in) {
+    int c = fetch_byte(in);
+    if (c > CTRL_Z) return c;  // neither the end, 1A nor CR: the byte itself
+    return next_text_rare(in, c);
+}
+
+// Returns the first byte of the text. A mark cut short leaves its EF as that
+// byte, and the byte that broke the mark off goes back to the stream. A BB
+// between them is not kept: a line starting with EF holds no number, so the
+// rest of it is only searched for its line feed, which a BB cannot be.
+int skip_byte_order_mark(std::FILE* in) {
+    int c = next_text(in);
+    if (c != 0xEF) return c;
+    int second = fetch_byte(in);
+    if (second != 0xBB) {
+        give_back(in, second);
         return c;
     }
-    int c = fetch_byte(input);
-    if (c == EOF || c == CTRL_Z) {
-        raw_held = END;
-        read_failed = c == EOF && std::ferror(input);
-        return END;
+    int third = fetch_byte(in);
+    if (third != 0xBF) {
+        give_back(in, third);
+        return c;
     }
-    return c;
+    return next_text(in);
 }
 
-int next_text() {
-    if (text_held_count > 0) return text_held[--text_held_count];
-    int c = next_raw();
-    if (c == '\r') {
-        int after = next_raw();
-        if (after == '\n') return '\n';
-        raw_held = after;  // may be another CR, which starts a CR LF of its own
-    }
-    return c;
+// The white space strtol skips before a number, save the line feed, which
+// ends the line.
+bool is_blank_within_line(int c) {
+    constexpr unsigned long long BLANKS =
+        1ULL << ' ' | 1ULL << '\t' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+    return static_cast<unsigned>(c) <= ' ' && (BLANKS >> c & 1);
 }
-
-void give_back(int c) { text_held[text_held_count++] = c; }
-
-int peek_text() {
-    int c = next_text();
-    give_back(c);
-    return c;
-}
-
-void open_text(std::FILE* in) {
-    input = in;
-    read_failed = false;
-    raw_held = NONE;
-    text_held_count = 0;
-}
-
-void skip_byte_order_mark() {
-    static const int MARK[3] = {0xEF, 0xBB, 0xBF};
-    int seen[3];
-    int n = 0;
-    while (n < 3 && (seen[n] = next_text()) == MARK[n]) ++n;
-    if (n == 3) return;
-    for (int i = n; i >= 0; --i) give_back(seen[i]);  // replay in order
-}
-
-bool is_blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// The rest of the current line, its line feed included, is skipped.
-void skip_line() {
-    int c;
-    do c = next_text();
-    while (c != '\n' && c != END);
+// c is a byte of the current line: the rest of the line, its line feed
+// included, is skipped. Returns the byte it stopped at, the line feed or END.
+int skip_line(std::FILE* in, int c) {
+    while (c != '\n' && c != END) c = next_text(in);
+    return c;
 }
 
 // A number converted the way strtol does on a line held in a buffer. The line
 // feed is the last byte such a buffer holds, so the white-space skipping
 // stops there instead of running on into the next line.
-struct converted_number {
-    bool converted;  // false: no digits; the cell and the rest of the line read as 0
-    long long value;  // saturated to the 32-bit range
-};
+//
+// Only whether the value lies in 0 to SIZE matters: a magnitude past SIZE is
+// out of range whatever its further digits, its sign or its saturation, so
+// the arithmetic stops there, and any value past SIZE stands for out of range.
+constexpr int NO_DIGITS = -1;  // the cell and the rest of the line read as 0
+
+// c holds the first digit on entry, and on return the byte after the digits.
+int convert_digits(std::FILE* in, int& c) {
+    int value = c - '0';
+    while (is_digit(c = next_text(in)))
+        if (value <= SIZE) value = value * 10 + (c - '0');
+    return value;
+}
 
 // c holds the first byte on entry, and on return the first byte not taken:
 // the one after the digits, or the one that is no digit.
-converted_number convert_number(int& c) {
-    constexpr long long LIMIT = 2147483648LL;  // past INT32_MAX: saturated
-    while (c != '\n' && is_blank(c)) c = next_text();
+int convert_number(std::FILE* in, int& c) {
+    while (c == ' ' || is_blank_within_line(c)) c = next_text(in);
+    if (is_digit(c)) return convert_digits(in, c);
+    if (c != '+' && c != '-') return NO_DIGITS;
     bool negative = c == '-';
-    if (c == '+' || c == '-') c = next_text();
-    if (!is_digit(c)) return {false, 0};
-    long long magnitude = 0;
-    for (; is_digit(c); c = next_text())
-        if (magnitude < LIMIT) magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > LIMIT) magnitude = LIMIT;
-    if (!negative && magnitude == LIMIT) magnitude = LIMIT - 1;
-    return {true, negative ? -magnitude : magnitude};
+    c = next_text(in);
+    if (!is_digit(c)) return NO_DIGITS;
+    int value = convert_digits(in, c);
+    return negative && value > 0 ? SIZE + 1 : value;
 }
 
 // A line's fault is only reported once the whole line has been read: when
@@ -130,48 +140,42 @@ struct line_fault {
     int x;
 };
 
-// The byte after the last one taken is given back for the rest of the line.
-line_fault read_cells(int y) {
-    line_fault fault{nullptr, 0};
-    int c = next_text();
+// c holds the line's first byte on entry, and on return the byte after the
+// last one taken.
+line_fault read_cells(std::FILE* in, int y, int& c) {
     for (int x = 0; x < SIZE; ++x) {
-        if (c == '\n' || c == '\0' || c == END) {
-            fault = {text::data_ends, x};
-            break;
+        int first = c;
+        int value = convert_number(in, c);
+        if (static_cast<unsigned>(value) <= SIZE) {
+            board[x][y] = static_cast<signed char>(value);
+            continue;
         }
-        converted_number n = convert_number(c);
-        if (!n.converted) {
-            for (; x < SIZE; ++x) board[x][y] = 0;
-            break;
-        }
-        if (n.value < 0 || n.value > SIZE) {
-            fault = {text::out_of_range, x};
-            break;
-        }
-        board[x][y] = static_cast<signed char>(n.value);
+        if (value > SIZE) return {text::out_of_range, x};
+        if (first == '\n' || first == '\0' || first == END) return {text::data_ends, x};
+        for (; x < SIZE; ++x) board[x][y] = 0;
+        break;
     }
-    give_back(c);
-    return fault;
+    return {nullptr, 0};
 }
 
-void read_data_line(int y) {
-    for (;;) {
-        int c = peek_text();
+// Whether a read error cut off the line whose reading stopped at c.
+bool read_failed(std::FILE* in, int c) { return c == END && std::ferror(in); }
+
+// c holds the first byte of the line the data line is looked for from.
+void read_data_line(std::FILE* in, int y, int c) {
+    for (;; c = next_text(in)) {
         if (c == END) fail(text::input_ends, y);
         if (c != '#' && c != '\n') break;
-        skip_line();
-        if (read_failed) fail(text::input_ends, y);
+        if (read_failed(in, skip_line(in, c))) fail(text::input_ends, y);
     }
-    line_fault fault = read_cells(y);
-    skip_line();
-    if (read_failed) fail(text::input_ends, y);
+    line_fault fault = read_cells(in, y, c);
+    if (read_failed(in, skip_line(in, c))) fail(text::input_ends, y);
     if (fault.message) fail(fault.message, fault.x + 1, y + 1);
 }
 
 }  // namespace
 
 void read_puzzle(std::FILE* in) {
-    open_text(in);
-    skip_byte_order_mark();
-    for (int y = 0; y < SIZE; ++y) read_data_line(y);
+    int first = skip_byte_order_mark(in);
+    for (int y = 0; y < SIZE; ++y) read_data_line(in, y, y == 0 ? first : next_text(in));
 }

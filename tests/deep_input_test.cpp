@@ -199,6 +199,32 @@ TEST(DeepInput, EveryByteInEveryPositionOfADataLine) {
     expect_as_read(cases);
 }
 
+// A byte-order mark cut short, and a CR just before the end: the bytes read
+// ahead there must come back in order, and the end must stay the end.
+TEST(DeepInput, BytesReadAheadAtTheStartAndTheEnd) {
+    split_puzzle p = split_at_line(SIZE / 2);
+    std::string no_line_feed = p.line.substr(0, p.line.size() - 1);
+    const std::string whole = puzzle();
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {"EF, then the puzzle", "\xef" + whole},
+        {"EF BB, then the puzzle", "\xef\xbb" + whole},
+        {"EF, a line feed, then the puzzle", "\xef\n" + whole},
+        {"EF BB, a line feed, then the puzzle", "\xef\xbb\n" + whole},
+        {"EF, CR LF, then the puzzle", "\xef\r\n" + whole},
+        {"EF BB, CR CR LF, then the puzzle", "\xef\xbb\r\r\n" + whole},
+        {"EF BB, then 1A and the puzzle", "\xef\xbb\x1a" + whole},
+        {"EF BB alone", "\xef\xbb"},
+        {"EF, then a whole mark and the puzzle", "\xef\xef\xbb\xbf" + whole},
+        {"two marks, then the puzzle", "\xef\xbb\xbf\xef\xbb\xbf" + whole},
+        {"CR LF, then the puzzle", "\r\n" + whole},
+        {"a data line ending in CR at the end of the input", p.before + no_line_feed + "\r"},
+        {"a data line ending in CR, then 1A and the rest",
+         p.before + no_line_feed + "\r\x1a" + p.after},
+        {"a comment ending in CR, then 1A and the rest", p.before + "# a\r\x1a" + p.line + p.after},
+    };
+    expect_as_read(inputs);
+}
+
 TEST(DeepInput, LongLinesAndManyLines) {
     const std::string million(1'000'000, ' ');
     const std::string zeros(9'999, '0');
