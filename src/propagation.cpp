@@ -367,20 +367,35 @@ namespace {
 // propagates furthest. (The sum counts a peer in two of the units twice, a
 // close enough measure that costs three loads.) This choice alone halves the
 // search on hard 9x9 grids against taking the first such cell.
+//
+// After propagation an open cell has two candidates or more, and most
+// states have cells with two; those are told from the rest without counting,
+// so the candidates are counted only when no cell has two.
 int fewest_candidates(const grid_state& s, int& count_out) {
     int best = -1;
-    int best_count = SIZE + 1;
     int best_reach = -1;
     for (int w = 0; w < CELL_WORDS; ++w)
         for (cell_word open = s.open[w]; open != 0; open &= open - 1) {
             int cell = w * CELL_WORD_BITS + std::countr_zero(open);
             value_mask m = s.candidates[cell];
-            // Two candidates are the fewest an open cell has after
-            // propagation; once a cell has them, a cell with more is told by
-            // two steps.
             value_mask all_but_one = m & (m - 1);
-            if (best_count == 2 && (all_but_one & (all_but_one - 1)) != 0) continue;
-            int count = bit_count(m);
+            if ((all_but_one & (all_but_one - 1)) != 0) continue;
+            const unit_place* own = places_of_cell[cell];
+            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
+            if (reach > best_reach) {
+                best = cell;
+                best_reach = reach;
+            }
+        }
+    if (best >= 0) {
+        count_out = bit_count(s.candidates[best]);
+        return best;
+    }
+    int best_count = SIZE + 1;
+    for (int w = 0; w < CELL_WORDS; ++w)
+        for (cell_word open = s.open[w]; open != 0; open &= open - 1) {
+            int cell = w * CELL_WORD_BITS + std::countr_zero(open);
+            int count = bit_count(s.candidates[cell]);
             if (count > best_count) continue;
             const unit_place* own = places_of_cell[cell];
             int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
