@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -41,12 +42,23 @@ bool is_option(const char* arg) {
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Whether the open stream is a directory, asked of the stream itself rather
+// than of its name, which may name something else by now.
+bool is_directory(std::FILE* stream) {
+#ifdef _WIN32
+    struct _stat status;
+    return _fstat(_fileno(stream), &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
+#else
+    struct stat status;
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
+}
+
 // The puzzle file, opened in binary mode since the reader translates line
 // ends itself. A directory may open as a stream but holds no text.
 std::FILE* open_puzzle(const char* name) {
     std::FILE* in = std::fopen(name, "rb");
-    std::error_code ignored;
-    if (in != nullptr && std::filesystem::is_directory(name, ignored)) {
+    if (in != nullptr && is_directory(in)) {
         std::fclose(in);
         in = nullptr;
     }
