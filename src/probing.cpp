@@ -2,6 +2,16 @@
 
 #include "propagation.h"
 
+namespace {
+
+// On the largest grids a pass that took something out is followed by
+// another until one takes nothing out; on 16x16 grids further passes cost
+// more than the candidates they take out spare (a fifth more work on hard
+// ones than one pass).
+constexpr bool REPEAT_PASSES = SIZE >= 20;
+
+}  // namespace
+
 bool take_out_dead_candidates(int depth) {
     grid_state& s = state_stack[depth];
     grid_state& trial = state_stack[depth + 1];
@@ -14,7 +24,7 @@ bool take_out_dead_candidates(int depth) {
                 trial = s;
                 if (place_and_propagate(trial, cell, v, true)) continue;
                 if (!take_out_and_propagate(s, cell, v)) return false;
-                changed = true;
+                changed = REPEAT_PASSES;
             }
     }
     return true;

@@ -41,11 +41,13 @@ namespace {
 constexpr int HELD_SOLUTIONS = 1024;
 constexpr long long WORK_AFTER_FIRST = 50000;
 
-// On grids this large a candidate proved dead by trial at the root spares
-// every subtree that would have tried it, and the trials' dead ends weight
-// the branching before it starts; on smaller ones a root is solved in less
-// time than the trials take.
-constexpr bool PROBE_ROOT = SIZE >= 20;
+// On grids of 16x16 and larger a candidate proved dead by trial at the root
+// spares every subtree that would have tried it (on hard 16x16 grids the
+// trials save two fifths of the work, on easy ones they cost a fifth more,
+// some microseconds), and on the largest the trials' dead ends weight the
+// branching before it starts; on smaller grids a root is solved in less time
+// than the trials take (twice the work on 12x12, more on 9x9).
+constexpr bool PROBE_ROOT = SIZE >= 16;
 
 int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 int list_first;        // first entry of pending that the search fills
