@@ -13,10 +13,10 @@
 //   places in a unit), which proves a dead branch empty and finds the
 //   solutions of a live one much sooner. Its solutions are kept, and if the
 //   branch is exhausted they are sorted into list order and printed. Only a
-//   branch with more than HELD_SOLUTIONS solutions, or one that still has
-//   much work ahead after its first solution, is given up and walked in list
-//   order instead, each of its sub-branches searched the same way; so a long
-//   enumeration streams, grid by grid.
+//   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
+//   or one that still has much work ahead after its first solution, is given
+//   up and walked in list order instead, each of its sub-branches searched
+//   the same way; so a long enumeration streams, grid by grid.
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
@@ -37,9 +37,15 @@ long long solution_count;
 namespace {
 
 // How many solutions a branch may hold back before it is walked in list
-// order, and how many placements it may try after its first solution.
+// order, and how many placements it may try after its first solution. A
+// branch walked in list order because its parent gave up is likely to give
+// up too, so each level of the walk allows half of what the level above it
+// did, down to one solution: a grid with millions of solutions shows its
+// first grid after about twice the root's allowance instead of a whole
+// allowance per level (a 16x16 grid of one given: 43 ms instead of 213).
 constexpr int HELD_SOLUTIONS = 1024;
 constexpr long long WORK_AFTER_FIRST = 50000;
+constexpr int HALVINGS = 10;  // HELD_SOLUTIONS >> HALVINGS == 1
 
 // On grids of 16x16 and larger a candidate proved dead by trial at the root
 // spares every subtree that would have tried it (on hard 16x16 grids the
@@ -49,6 +55,17 @@ constexpr long long WORK_AFTER_FIRST = 50000;
 // than the trials take (twice the work on 12x12, more on 9x9).
 constexpr bool PROBE_ROOT = SIZE >= 16;
 
+// A root whose open cells keep more than a quarter of all the candidates a
+// grid can hold is so loosely bound that it has many solutions, where the
+// trials find no dead end and only delay the first grid (hard 16x16 grids
+// keep a fifth or less, hard 25x25 ones an eighth).
+bool loosely_bound(const grid_state& s) {
+    int candidates = 0;
+    for (int cell = 0; cell < CELLS; ++cell)
+        if (s.value[cell] == 0) candidates += bit_count(s.candidates[cell]);
+    return candidates > CELLS * SIZE / 4;
+}
+
 int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 int list_first;        // first entry of pending that the search fills
 int list_length;       // entries after it
@@ -56,7 +73,8 @@ int list_length;       // entries after it
 signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
 int held_order[HELD_SOLUTIONS];
 int held_count;
-long long placements_left;  // placements a branch may still try once it holds a solution
+int held_limit;             // solutions the branch searched as a whole may hold
+long long placements_left;  // placements it may still try once it holds a solution
 
 void print_leaf(const grid_state& s) {
     signed char values[CELLS];
@@ -75,7 +93,7 @@ bool search_whole(int depth, bool kept) {
     grid_state& s = state_stack[depth];
     branch_choice choice;
     if (!choose_branch(s, choice)) {
-        if (held_count == HELD_SOLUTIONS) return false;
+        if (held_count == held_limit) return false;
         for (int j = 0; j < list_length; ++j)
             held[held_count][j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
         ++held_count;
@@ -107,8 +125,10 @@ void print_held() {
 // Prints every solution of the branch at the top of the state stack, in list
 // order; entries before position k are filled in every one of them.
 void search_in_order(int depth, int k) {
+    int halvings = std::min(depth, HALVINGS);
     held_count = 0;
-    placements_left = WORK_AFTER_FIRST;
+    held_limit = HELD_SOLUTIONS >> halvings;
+    placements_left = WORK_AFTER_FIRST >> halvings;
     if (search_whole(depth, true)) {
         print_held();
         return;
@@ -134,6 +154,8 @@ void search(int k) {
     list_length = pending_left - k;
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
     start_solutions(pending + k, list_length);
-    if (load_state(state_stack[0]) && (!PROBE_ROOT || take_out_dead_candidates(0))) search_in_order(0, k);
+    grid_state& root = state_stack[0];
+    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
+        search_in_order(0, k);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
