@@ -123,15 +123,23 @@ void print_held() {
 }
 
 // Prints every solution of the branch at the top of the state stack, in list
-// order; entries before position k are filled in every one of them.
-void search_in_order(int depth, int k) {
+// order; entries before position k are filled in every one of them. Once
+// the allowance is down to one solution, the first live way of a branch
+// (its smallest value that propagates) is walked in list order at once,
+// without a search as a whole: branches there have many solutions, and
+// searching each only to give up again cost a search per cell before the
+// first grid (two seconds on a 25x25 grid of one given). Every later way is
+// still searched as a whole first, which proves a dead one empty.
+void search_in_order(int depth, int k, bool first_way) {
     int halvings = std::min(depth, HALVINGS);
-    held_count = 0;
-    held_limit = HELD_SOLUTIONS >> halvings;
-    placements_left = WORK_AFTER_FIRST >> halvings;
-    if (search_whole(depth, true)) {
-        print_held();
-        return;
+    if (!first_way || halvings < HALVINGS) {
+        held_count = 0;
+        held_limit = HELD_SOLUTIONS >> halvings;
+        placements_left = WORK_AFTER_FIRST >> halvings;
+        if (search_whole(depth, true)) {
+            print_held();
+            return;
+        }
     }
     const grid_state& s = state_stack[depth];
     while (k < list_first + list_length && s.value[list_cell[k]] != 0) ++k;
@@ -140,10 +148,13 @@ void search_in_order(int depth, int k) {
         return;
     }
     int cell = list_cell[k];
+    bool first = true;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true))
-            search_in_order(depth + 1, k + 1);
+        if (place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true)) {
+            search_in_order(depth + 1, k + 1, first);
+            first = false;
+        }
     }
 }
 
@@ -156,6 +167,6 @@ void search(int k) {
     start_solutions(pending + k, list_length);
     grid_state& root = state_stack[0];
     if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
-        search_in_order(0, k);
+        search_in_order(0, k, false);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
