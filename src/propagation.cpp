@@ -116,6 +116,11 @@ void start_propagation() {
     failed_unit = failed_cell = -1;
 }
 
+// The word of the state's open cells that holds the cell, and the cell's bit
+// in it (as unsigned: a shift, not a signed division).
+cell_word& open_word(grid_state& s, int cell) { return s.open[static_cast<unsigned>(cell) / CELL_WORD_BITS]; }
+cell_word open_bit(int cell) { return cell_word{1} << (static_cast<unsigned>(cell) % CELL_WORD_BITS); }
+
 // Takes the cell's bit out of the places of v in unit u; false when that
 // leaves v no place there.
 bool lose_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
@@ -158,8 +163,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     value_mask bit = value_bit[v];
     const unit_place* own = places_of_cell[cell];
     s.value[cell] = static_cast<unsigned char>(v);
-    auto open_bit = static_cast<unsigned>(cell);  // unsigned: a shift, not a signed division
-    s.open[open_bit / CELL_WORD_BITS] &= ~(cell_word{1} << (open_bit % CELL_WORD_BITS));
+    open_word(s, cell) &= ~open_bit(cell);
     any_shrunk = true;
     for (value_mask others = s.candidates[cell] & ~bit; others != 0; others &= others - 1) {
         int w = lowest_value(others);
@@ -316,7 +320,7 @@ bool load_state(grid_state& s) {
             }
             value_mask m = open_candidates[cell];
             s.candidates[cell] = m;
-            s.open[cell / CELL_WORD_BITS] |= cell_word{1} << (cell % CELL_WORD_BITS);
+            open_word(s, cell) |= open_bit(cell);
             for (const unit_place& where : places_of_cell[cell]) ++s.open_cells[where.unit];
             if (m == 0) alive = false;
             else if (single_value(m)) forced[forced_count++] = cell;

@@ -76,9 +76,14 @@ int held_count;
 int held_limit;             // solutions the branch searched as a whole may hold
 long long placements_left;  // placements it may still try once it holds a solution
 
+// The values of a solved state's list entries, in list order.
+void read_solution(const grid_state& s, signed char* values) {
+    for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
+}
+
 void print_leaf(const grid_state& s) {
     signed char values[CELLS];
-    for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
+    read_solution(s, values);
     ++solution_count;
     print_solution(values);
 }
@@ -94,8 +99,7 @@ bool search_whole(int depth, bool kept) {
     branch_choice choice;
     if (!choose_branch(s, choice)) {
         if (held_count == held_limit) return false;
-        for (int j = 0; j < list_length; ++j)
-            held[held_count][j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
+        read_solution(s, held[held_count]);
         ++held_count;
         return true;
     }
