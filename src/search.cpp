@@ -32,7 +32,9 @@
 #include "probing.h"
 #include "propagation.h"
 
-long long solution_count;
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD long long solution_count;
 
 namespace {
 
@@ -66,15 +68,15 @@ bool loosely_bound(const grid_state& s) {
     return candidates > CELLS * SIZE / 4;
 }
 
-int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
-int list_first;        // first entry of pending that the search fills
-int list_length;       // entries after it
+ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
+ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
+ZIFRA_PER_THREAD int list_length;       // entries after it
 
-signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
-int held_order[HELD_SOLUTIONS];
-int held_count;
-int held_limit;             // solutions the branch searched as a whole may hold
-long long placements_left;  // placements it may still try once it holds a solution
+ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
+ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
+ZIFRA_PER_THREAD int held_count;
+ZIFRA_PER_THREAD int held_limit;             // solutions the branch searched as a whole may hold
+ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once it holds a solution
 
 // The values of a solved state's list entries, in list order.
 void read_solution(const grid_state& s, signed char* values) {
@@ -174,3 +176,5 @@ void search(int k) {
         search_in_order(0, k, false);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
+
+ZIFRA_CORE_END

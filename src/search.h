@@ -1,9 +1,15 @@
 // Enumerating every completion of the open cells left by deduction.
 #pragma once
 
-extern long long solution_count;  // solutions printed so far
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
+
+extern ZIFRA_PER_THREAD long long solution_count;  // solutions printed so far
 
 // Fills pending[k] to pending[pending_left - 1] in every possible way, cells
 // in list order and values ascending, printing each completed grid as it is
 // found. Leaves the grid and masks as it found them.
 void search(int k);
+
+ZIFRA_CORE_END
