@@ -164,7 +164,37 @@ void search_in_order(int depth, int k, bool first_way) {
     }
 }
 
+// Counts the solutions of the branch at the top of the state stack, fewest
+// ways first, up to limit; the last way is worked out in the branch's own
+// state, as in search_whole. found is the count so far of the whole search,
+// which turns locked values off once it holds several, as search_whole does.
+long long count_whole(int depth, long long limit, long long& found, long long& branches) {
+    grid_state& s = state_stack[depth];
+    branch_choice choice;
+    if (!choose_branch(s, choice)) {
+        ++found;
+        return 1;
+    }
+    ++branches;
+    long long counted = 0;
+    for (int i = 0; i < choice.count && counted < limit; ++i) {
+        int next = i == choice.count - 1 ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], found < 2))
+            counted += count_whole(next, limit - counted, found, branches);
+    }
+    return counted;
+}
+
 }  // namespace
+
+long long count_solutions(long long limit, long long& branches) {
+    grid_state& root = state_stack[0];
+    long long found = 0;
+    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
+        count_whole(0, limit, found, branches);
+    return found;
+}
 
 void search(int k) {
     list_first = k;

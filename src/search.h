@@ -12,4 +12,10 @@ extern ZIFRA_PER_THREAD long long solution_count;  // solutions printed so far
 // found. Leaves the grid and masks as it found them.
 void search(int k);
 
+// Counts the completions of the open cells left by deduction, up to limit
+// (at least 1), in no particular order, so fewest ways first all the way
+// down. Adds to branches the number of states it branched at. Leaves the
+// grid and masks as it found them.
+long long count_solutions(long long limit, long long& branches);
+
 ZIFRA_CORE_END

@@ -1,0 +1,74 @@
+// Reading puzzles in the notations people paste, and writing them back.
+//
+// Notations:
+//   line  one puzzle a line: SIZE * SIZE symbols, 1-9 then A-P (either case)
+//         for 10-25, '.', '0', '_', '-' or '*' for an empty cell; whatever
+//         follows the cells after a blank, ':' or ',' is ignored
+//   grid  SIZE rows of symbols or numbers, with or without blanks, commas or
+//         box lines ('|', '+', "---") between them; grids are separated by
+//         empty lines
+//   text  the five programs' puzzle text: SIZE lines of SIZE numbers
+//         separated by blanks, 0 empty, '#' comment lines
+// The size follows from the number of cells (36, 81, 144, 256 or 625).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "puzzle.h"
+
+namespace zifra {
+
+enum class notation { automatic, line, grid, text };
+
+// The notation of a name as the options spell it ("line", "grid", "text",
+// "auto"), if it is one.
+std::optional<notation> notation_named(const std::string& name);
+
+// Where a puzzle was found, or where reading it failed, as an editor counts:
+// lines and columns from 1, a column counting bytes.
+struct text_position {
+    std::string file;
+    long line = 0;
+    long column = 0;
+};
+
+// One puzzle of an input, or why the text there is not one. A text that is
+// not a puzzle never turns into a different puzzle: it is reported, and
+// reading goes on with the next puzzle.
+struct puzzle_record {
+    text_position where;   // the puzzle's first line; for an error, the fault
+    bool readable = false;
+    puzzle value;          // when readable
+    std::string problem;   // when not: what was found and what was expected
+};
+
+// Reads the puzzles of one stream one after another, holding no more of it
+// than the puzzle being read, so an input of any length is read in bounded
+// memory. The stream is read as bytes.
+class puzzle_source {
+public:
+    puzzle_source(std::FILE* in, std::string name, notation forced = notation::automatic);
+    ~puzzle_source();
+    puzzle_source(const puzzle_source&) = delete;
+    puzzle_source& operator=(const puzzle_source&) = delete;
+
+    // The next puzzle or unreadable text; false at the end of the stream.
+    bool next(puzzle_record& record);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+// The puzzle in a notation (not automatic), ending in a line feed:
+//   line  the symbols on one line, '.' for an empty cell
+//   grid  SIZE rows of symbols separated by blanks, '|' between boxes and a
+//         line of '-' and '+' between bands of boxes
+//   text  SIZE lines of numbers separated by blanks, as the programs read it
+// Puzzles written one after another in grid or text notation are separated
+// by an empty line, which the caller writes.
+std::string format_puzzle(const puzzle& p, notation to);
+
+}  // namespace zifra
