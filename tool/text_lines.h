@@ -1,0 +1,45 @@
+// The lines of a stream, one at a time, for the notation readers: bytes
+// without any translation but for the line end (LF or CR LF) and a UTF-8
+// byte-order mark at the very start, which are dropped.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zifra {
+
+// The longest line the readers look at. The longest line of a puzzle in any
+// notation (625 numbers with their separators, and a solution after them)
+// is a few kilobytes, so a longer line is a fault of its own; its bytes past
+// this are skipped, never held.
+inline constexpr std::size_t longest_line_bytes = 65536;
+
+class text_lines {
+public:
+    explicit text_lines(std::FILE* in);
+
+    // Moves to the next line; false at the end of the stream (or at a read
+    // error, which the stream's error indicator keeps).
+    bool next();
+    // Makes the next call of next() stay on the current line, for a reader
+    // that met the first line of the next puzzle.
+    void keep() { keep_ = true; }
+
+    // The current line without its line end; at most longest_line_bytes.
+    std::string_view text() const { return {buffer_.data(), length_}; }
+    bool too_long() const { return too_long_; }
+    long number() const { return number_; }  // from 1
+
+private:
+    std::FILE* in_;
+    std::string buffer_;
+    std::size_t length_ = 0;
+    long number_ = 0;
+    bool too_long_ = false;
+    bool keep_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace zifra
