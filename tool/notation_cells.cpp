@@ -109,7 +109,7 @@ std::optional<line_fault> check_values(std::string_view line, const cell_list& c
 // digits mixed is no cell.
 template <class separator>
 std::optional<line_fault> read_tokens(std::string_view line, std::size_t at, char stop, separator separates,
-                                      cell_list& out, bool* saw_long_number = nullptr) {
+                                      cell_list& out) {
     const std::size_t n = line.size();
     while (at < n && line[at] != stop) {
         if (separates(line[at])) {
@@ -125,7 +125,6 @@ std::optional<line_fault> read_tokens(std::string_view line, std::size_t at, cha
         int value;
         if (all_digits(token)) {
             value = number_value(token);
-            if (token.size() > 1 && saw_long_number) *saw_long_number = true;
         } else if (token.size() == 1) {
             value = symbol_value(token[0]);
         } else {
@@ -167,6 +166,21 @@ line_fault row_count_fault(const cell_list& row, int size, const char* what) {
     return {row.cells[static_cast<std::size_t>(size)].column, problem};
 }
 
+// Whether a row's tokens include a number of two digits that can only be a
+// value, 10 to 25: then its symbols, which would split it in two, are not
+// what was meant. Digits grouped by boxes ("530 070 000") have none such.
+bool holds_numbers_past_nine(std::string_view line, const cell_list& numbers) {
+    constexpr int LARGEST_VALUE = 25;
+    bool any = false;
+    for (int k = 0; k < numbers.kept(); ++k) {
+        const read_cell& c = numbers.cells[static_cast<std::size_t>(k)];
+        if (c.length == 1) continue;
+        if (line[static_cast<std::size_t>(c.column - 1)] == '0' || c.value > LARGEST_VALUE) return false;
+        any = true;
+    }
+    return any;
+}
+
 int distance(int a, int b) { return a < b ? b - a : a - b; }
 
 }  // namespace
@@ -204,23 +218,23 @@ std::optional<line_fault> read_grid_row(std::string_view line, int size, cell_li
     out.clear();
     if (auto fault = read_symbols(line, out)) return fault;
     cell_list numbers;
-    bool saw_long_number = false;
-    bool numbers_read = !read_tokens(line, 0, '\0', separates_grid_cells, numbers, &saw_long_number);
     // A NUL was a fault of the symbols already, so it cannot stop the tokens.
+    bool numbers_read = !read_tokens(line, 0, '\0', separates_grid_cells, numbers);
+    bool numbers_meant = numbers_read && holds_numbers_past_nine(line, numbers);
 
     if (size == 0) {
         if (numbers_read && is_row_size(numbers.count))
             copy_cells(numbers, out);
-        else if (!is_row_size(out.count)) {
-            const cell_list& meant = numbers_read && saw_long_number ? numbers : out;
+        else if (numbers_meant || !is_row_size(out.count)) {
+            const cell_list& meant = numbers_meant ? numbers : out;
             return line_fault{meant.end_column,
                               "found " + cells_text(meant.count) + " in the first row, expected " + ROW_SIZES};
         }
         size = out.count;
-    } else if (out.count != size) {
+    } else if (out.count != size || numbers_meant) {
         if (numbers_read && numbers.count == size)
             copy_cells(numbers, out);
-        else if (numbers_read && distance(numbers.count, size) < distance(out.count, size))
+        else if (numbers_meant || (numbers_read && distance(numbers.count, size) < distance(out.count, size)))
             return row_count_fault(numbers, size, "cells");
         else
             return row_count_fault(out, size, "cells");
