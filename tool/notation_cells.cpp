@@ -3,6 +3,7 @@
 // allocates but the text of a fault.
 #include "notation_cells.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "puzzle.h"
@@ -27,6 +28,16 @@ constexpr std::array<signed char, 256> symbol_values = [] {
     return values;
 }();
 
+constexpr int ENDS_RUN = -2;
+
+// line_run_values[byte]: as symbol_values, and ENDS_RUN for the bytes that end
+// the cells of a puzzle on one line.
+constexpr std::array<signed char, 256> line_run_values = [] {
+    std::array<signed char, 256> values = symbol_values;
+    for (char end : {' ', '\t', '\r', '\v', '\f', ':', ','}) values[static_cast<unsigned char>(end)] = ENDS_RUN;
+    return values;
+}();
+
 // A value past every grid's, where a long number stops being converted.
 constexpr int TOO_LARGE = 1000;
 
@@ -40,7 +51,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The white space between the programs' numbers, CR included: a lone CR
 // inside a line is no line end.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool ends_line_run(char c) { return is_blank(c) || c == ':' || c == ','; }
+bool ends_line_run(char c) { return line_run_values[static_cast<unsigned char>(c)] == ENDS_RUN; }
 bool separates_line_numbers(char c) { return is_blank(c) || c == ','; }
 bool separates_grid_cells(char c) { return is_blank(c) || c == ',' || c == '|'; }
 
@@ -88,20 +99,22 @@ bool all_digits(std::string_view token) {
 
 // Each value against the grid's size; a letter is named with its value.
 std::optional<line_fault> check_values(std::string_view line, const cell_list& cells, int size) {
-    for (int k = 0; k < cells.kept(); ++k) {
-        const read_cell& c = cells.cells[static_cast<std::size_t>(k)];
-        if (c.value <= size) continue;
-        std::string_view found = line.substr(static_cast<std::size_t>(c.column - 1), static_cast<std::size_t>(c.length));
-        std::string shown;
-        if (found.size() == 1 && !is_digit(found[0]))
-            shown = std::string(found) + " (" + std::to_string(c.value) + ")";
-        else if (found.size() > 12)
-            shown = std::string(found.substr(0, 12)) + "...";
-        else
-            shown = std::string(found);
-        return line_fault{c.column, "value " + shown + " is larger than the grid's " + std::to_string(size)};
-    }
-    return std::nullopt;
+    const int kept = cells.kept();
+    int k = 0;
+    while (k < kept && cells.values[static_cast<std::size_t>(k)] <= size) ++k;
+    if (k == kept) return std::nullopt;
+    const auto at = static_cast<std::size_t>(k);
+    const int value = cells.values[at];
+    std::string_view found =
+        line.substr(static_cast<std::size_t>(cells.columns[at] - 1), static_cast<std::size_t>(cells.lengths[at]));
+    std::string shown;
+    if (found.size() == 1 && !is_digit(found[0]))
+        shown = std::string(found) + " (" + std::to_string(value) + ")";
+    else if (found.size() > 12)
+        shown = std::string(found.substr(0, 12)) + "...";
+    else
+        shown = std::string(found);
+    return line_fault{cells.columns[at], "value " + shown + " is larger than the grid's " + std::to_string(size)};
 }
 
 // The tokens of line from at, each a number or one symbol, until stop (or the
@@ -150,10 +163,8 @@ std::optional<line_fault> read_symbols(std::string_view line, cell_list& out) {
 
 void copy_cells(const cell_list& from, cell_list& to) {
     to.clear();
-    for (int k = 0; k < from.kept(); ++k) {
-        const read_cell& c = from.cells[static_cast<std::size_t>(k)];
-        to.add(c.value, c.column, c.length);
-    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(from.kept()); ++k)
+        to.add(from.values[k], from.columns[k], from.lengths[k]);
     to.count = from.count;
     to.end_column = from.end_column;
 }
@@ -163,7 +174,7 @@ void copy_cells(const cell_list& from, cell_list& to) {
 line_fault row_count_fault(const cell_list& row, int size, const char* what) {
     std::string problem = "found " + std::to_string(row.count) + " " + what + " in a row, expected " + std::to_string(size);
     if (row.count < size) return {row.end_column, problem};
-    return {row.cells[static_cast<std::size_t>(size)].column, problem};
+    return {row.columns[static_cast<std::size_t>(size)], problem};
 }
 
 // Whether a row's tokens include a number of two digits that can only be a
@@ -172,10 +183,10 @@ line_fault row_count_fault(const cell_list& row, int size, const char* what) {
 bool holds_numbers_past_nine(std::string_view line, const cell_list& numbers) {
     constexpr int LARGEST_VALUE = 25;
     bool any = false;
-    for (int k = 0; k < numbers.kept(); ++k) {
-        const read_cell& c = numbers.cells[static_cast<std::size_t>(k)];
-        if (c.length == 1) continue;
-        if (line[static_cast<std::size_t>(c.column - 1)] == '0' || c.value > LARGEST_VALUE) return false;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(numbers.kept()); ++k) {
+        if (numbers.lengths[k] == 1) continue;
+        if (line[static_cast<std::size_t>(numbers.columns[k] - 1)] == '0' || numbers.values[k] > LARGEST_VALUE)
+            return false;
         any = true;
     }
     return any;
@@ -192,26 +203,45 @@ std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out)
     std::size_t at = 0;
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     const std::size_t start = at;
-    for (; at < line.size() && !ends_line_run(line[at]); ++at) {
-        int v = symbol_value(line[at]);
-        if (v == NOT_A_SYMBOL) return symbol_fault(line, at);
-        out.add(v, column_of(at), 1);
+    // The common case, a run of a grid's symbols, in locals: stores through
+    // out would reload its count at every byte.
+    const std::size_t room = std::min(line.size(), start + cell_list::MAX_CELLS);
+    int largest = 0;
+    for (; at < room; ++at) {
+        int v = line_run_values[static_cast<unsigned char>(line[at])];
+        if (v < 0) break;
+        out.values[at - start] = v;
+        largest = std::max(largest, v);
     }
-    if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
+    if (at < line.size() && line_run_values[static_cast<unsigned char>(line[at])] == NOT_A_SYMBOL)
+        return symbol_fault(line, at);
+    const int run_count = static_cast<int>(at - start);
+    if (auto shape = geometry_of_cells(run_count); shape) {
+        out.count = run_count;
+        out.end_column = column_of(at);
+        if (largest <= shape->size) return std::nullopt;
+        for (std::size_t k = 0; k < at - start; ++k) {
+            out.columns[k] = column_of(start + k);
+            out.lengths[k] = 1;
+        }
+        return check_values(line, out, shape->size);
+    }
+    for (; at < line.size() && !ends_line_run(line[at]); ++at)
+        if (symbol_value(line[at]) == NOT_A_SYMBOL) return symbol_fault(line, at);
+    const int run_end = column_of(at);
+    const int whole_run = static_cast<int>(at - start);
 
     // Not a puzzle of symbols: perhaps one of numbers, as collections of the
     // larger grids have them.
-    const int run_count = out.count;
-    const int run_end = out.end_column;
     out.clear();
     auto fault = read_tokens(line, start, ':', separates_line_numbers, out);
     if (!fault)
         if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
-    if (out.count > run_count) {
+    if (out.count > whole_run) {
         if (fault) return fault;
         return line_fault{out.end_column, "found " + cells_text(out.count) + ", expected " + LINE_SIZES};
     }
-    return line_fault{run_end, "found " + cells_text(run_count) + ", expected " + LINE_SIZES};
+    return line_fault{run_end, "found " + cells_text(whole_run) + ", expected " + LINE_SIZES};
 }
 
 std::optional<line_fault> read_grid_row(std::string_view line, int size, cell_list& out) {

@@ -13,18 +13,14 @@
 
 namespace zifra {
 
-// A cell as read from a line: its value (0 empty) and the bytes it came from.
-struct read_cell {
-    int value;
-    int column;  // from 1
-    int length;
-};
-
-// The cells of a line, in a fixed array so that reading a line allocates
-// nothing. Only the first MAX_CELLS are kept, but all are counted.
+// The cells of a line: their values (0 empty) and the bytes each came from,
+// in fixed arrays so that reading a line allocates nothing. Only the first
+// MAX_CELLS are kept, but all are counted.
 struct cell_list {
     static constexpr int MAX_CELLS = 626;  // the largest grid's cells, and one past them
-    std::array<read_cell, MAX_CELLS> cells;
+    std::array<int, MAX_CELLS> values;
+    std::array<int, MAX_CELLS> columns;  // from 1
+    std::array<int, MAX_CELLS> lengths;
     int count = 0;
     int end_column = 1;  // just past the last byte of the last cell
 
@@ -34,7 +30,12 @@ struct cell_list {
         end_column = 1;
     }
     void add(int value, int column, int length) {
-        if (count < MAX_CELLS) cells[static_cast<std::size_t>(count)] = {value, column, length};
+        if (count < MAX_CELLS) {
+            auto k = static_cast<std::size_t>(count);
+            values[k] = value;
+            columns[k] = column;
+            lengths[k] = length;
+        }
         ++count;
         end_column = column + length;
     }

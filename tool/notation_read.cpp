@@ -30,15 +30,22 @@ struct puzzle_source::state {
     // The next puzzle's record from the current line (or, for an error, the
     // line and column of the fault).
     bool read(puzzle_record& record);
+    bool read_failed() const { return lines.read_failed(); }
 
 private:
+    // The record is the caller's, often the same one again: its strings
+    // keep their room from one puzzle to the next.
     void start(puzzle_record& record, long line) {
-        record.where = {name, line, 1};
+        record.where.file.assign(name);
+        record.where.line = line;
+        record.where.column = 1;
         record.readable = false;
         record.problem.clear();
     }
     void fail(puzzle_record& record, long line, int column, std::string problem) {
-        record.where = {name, line, column};
+        record.where.file.assign(name);
+        record.where.line = line;
+        record.where.column = column;
         record.readable = false;
         record.problem = std::move(problem);
     }
@@ -50,13 +57,13 @@ private:
              "found a line longer than " + std::to_string(longest_line_bytes) + " bytes, expected at most " +
                  std::to_string(longest_line_bytes));
     }
-    void take_cells(int size) {
-        for (int k = 0; k < cells.count && k < size; ++k) values.push_back(cells.cells[static_cast<std::size_t>(k)].value);
-    }
+    void take_cells(int size) { values.insert(values.end(), cells.values.begin(), cells.values.begin() + size); }
+    // The values go to the record by a swap, which hands the record's old
+    // vector back for the next puzzle.
     void finish(puzzle_record& record, int cell_count) {
         record.readable = true;
         record.value.shape = *geometry_of_cells(cell_count);
-        record.value.cells.assign(values.begin(), values.end());
+        record.value.cells.swap(values);
     }
 
     void read_line_puzzle(puzzle_record& record);
@@ -210,5 +217,7 @@ puzzle_source::puzzle_source(std::FILE* in, std::string name, notation forced)
 puzzle_source::~puzzle_source() = default;
 
 bool puzzle_source::next(puzzle_record& record) { return state_->read(record); }
+
+bool puzzle_source::read_failed() const { return state_->read_failed(); }
 
 }  // namespace zifra
