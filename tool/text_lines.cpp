@@ -18,6 +18,7 @@ namespace zifra {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr char CTRL_Z = '\x1A';
 
 // Room for a longest line with its CR LF left over from one fill, and as
 // much again for the next.
@@ -80,6 +81,9 @@ bool text_lines::next() {
             break;
         }
         if (ended_) {
+            // A 1A as the very last byte is the end mark of old DOS texts;
+            // anywhere else it is a byte like any other.
+            if (end_ - begin_ == 1 && *start == CTRL_Z) begin_ = end_;
             if (begin_ == end_) return false;
             line_ = start;
             length_ = end_ - begin_;

@@ -1,6 +1,7 @@
 // The lines of a stream, one at a time, for the notation readers: bytes
-// without any translation but for the line end (LF or CR LF) and a UTF-8
-// byte-order mark at the very start, which are dropped.
+// without any translation but for the line end (LF or CR LF), a UTF-8
+// byte-order mark at the very start and a 1A (Ctrl-Z) as the very last
+// byte, which are dropped.
 #pragma once
 
 #include <cstddef>

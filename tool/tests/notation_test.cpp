@@ -3,7 +3,10 @@
 // written as "LINE ok PUZZLE-ON-ONE-LINE" or "LINE:COLUMN problem".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
     reading_case{"remarks_empty_lines_crlf_and_no_final_line_feed", notation::automatic,
         "# a collection\r\n\r\n  \r\n" + P9 + "\r\n#" + P9 + "\n" + P9,
         {"4 ok " + P9, "6 ok " + P9}},
+    reading_case{"ctrl_z_ends_a_text_only_as_its_last_byte", notation::automatic,
+        P9 + "\r\n\x1A" + P9 + "\r\n\x1A",
+        {"1 ok " + P9, "2:1 found byte 0x1A" + EXPECTED_SYMBOL}},
     reading_case{"byte_order_mark_is_not_a_column", notation::automatic,
         "\xEF\xBB\xBF" + P9 + "\n\xEF\xBB\xBF" + P9 + "\n",
         {"1 ok " + P9, "2:1 found '\xEF\xBB\xBF'" + EXPECTED_SYMBOL}},
@@ -256,6 +262,40 @@ TEST(RoundTrip, EveryNotationReadsBackTheSamePuzzle) {
                 }
             }
         }
+    }
+}
+
+// A grid of every geometry, all given but its diagonal, which the programs
+// fill from their lines alone: rows shift by a box's width, bands by one.
+puzzle nearly_solved(const geometry& g, std::vector<int>& solution) {
+    puzzle p{g, {}};
+    solution.clear();
+    for (int y = 0; y < g.size; ++y)
+        for (int x = 0; x < g.size; ++x) {
+            solution.push_back(((y % g.box_h) * g.box_w + y / g.box_h + x) % g.size + 1);
+            p.cells.push_back(x == y ? 0 : solution.back());
+        }
+    return p;
+}
+
+// The text notation is the programs' own: each program reads it and solves.
+TEST(Format, TextIsWhatTheProgramsRead) {
+    for (const geometry& g : geometries) {
+        std::vector<int> solution;
+        std::string text = format_puzzle(nearly_solved(g, solution), notation::text);
+        char path[] = "/tmp/zifra_notation_test_XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+        std::string command = std::string(ZIFRA_PROGRAMS_DIR) + "/zifra" + std::to_string(g.size) + " -U " + path;
+        std::FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::vector<int> printed;
+        for (int v; std::fscanf(out, "%d", &v) == 1;) printed.push_back(v);
+        EXPECT_EQ(pclose(out), 0) << command;
+        unlink(path);
+        EXPECT_EQ(printed, solution) << text;
     }
 }
 
