@@ -1,7 +1,11 @@
-// Fuzz program of the tool's readers: standard input is read as a file in
-// each notation in turn, and every puzzle read must be written back in each
+// Fuzz program of the tool's readers: the input is read as a file in each
+// notation in turn, and every puzzle read must be written back in each
 // notation and read again as itself, alone. A fault of these checks, like a
 // sanitizer's report, ends the run with abort, the crash AFL++ looks for.
+//
+// The readers keep no state between sources, so under AFL++ one process
+// reads many inputs (its persistent mode, inputs in shared memory); built
+// otherwise, it reads standard input once.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,8 +37,11 @@ std::FILE* stream_of(const std::string& bytes) {
     return fdopen(fd, "rb");
 }
 
-std::vector<zifra::puzzle_record> read_all(const std::string& bytes, zifra::notation forced) {
-    std::FILE* in = stream_of(bytes);
+// The bytes as a memory stream, which has no descriptor: the readers' other
+// way of reading.
+std::FILE* memory_stream_of(std::string& bytes) { return fmemopen(bytes.data(), bytes.size(), "rb"); }
+
+std::vector<zifra::puzzle_record> read_all(std::FILE* in, zifra::notation forced) {
     std::vector<zifra::puzzle_record> records;
     {
         zifra::puzzle_source source(in, "fuzz", forced);
@@ -61,21 +68,41 @@ void check_round_trip(const zifra::puzzle& p) {
     for (zifra::notation to : {zifra::notation::line, zifra::notation::grid, zifra::notation::text}) {
         std::string written = zifra::format_puzzle(p, to);
         for (zifra::notation from : {to, zifra::notation::automatic}) {
-            auto again = read_all(written, from);
+            auto again = read_all(memory_stream_of(written), from);
             check(again.size() == 1 && again[0].readable, "a puzzle written does not read back");
             check(again[0].value.cells == p.cells, "a puzzle written reads back as another");
         }
     }
 }
 
+void fuzz_one(const std::string& bytes) {
+    for (zifra::notation forced :
+         {zifra::notation::automatic, zifra::notation::line, zifra::notation::grid, zifra::notation::text})
+        for (const zifra::puzzle_record& r : read_all(stream_of(bytes), forced))
+            if (r.readable) check_round_trip(r.value);
+}
+
 }  // namespace
 
+#ifdef __AFL_FUZZ_TESTCASE_LEN
+__AFL_FUZZ_INIT();
+
+int main() {
+    const unsigned char* input = __AFL_FUZZ_TESTCASE_BUF;
+    while (__AFL_LOOP(10000)) {
+// The length's macro narrows a size of its own making.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshorten-64-to-32"
+        auto length = static_cast<std::size_t>(__AFL_FUZZ_TESTCASE_LEN);
+#pragma clang diagnostic pop
+        fuzz_one(std::string(reinterpret_cast<const char*>(input), length));
+    }
+}
+#else
 int main() {
     std::string bytes;
     char chunk[65536];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) bytes.append(chunk, got);
-    for (zifra::notation forced :
-         {zifra::notation::automatic, zifra::notation::line, zifra::notation::grid, zifra::notation::text})
-        for (const zifra::puzzle_record& r : read_all(bytes, forced))
-            if (r.readable) check_round_trip(r.value);
+    fuzz_one(bytes);
 }
+#endif

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zifra {
 
@@ -21,17 +23,20 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr char CTRL_Z = '\x1A';
 
 // Room for a longest line with its CR LF left over from one fill, and as
-// much again for the next.
-constexpr std::size_t BUFFER_BYTES = 2 * (longest_line_bytes + 2);
+// much again for the next. The buffer starts smaller and grows to that only
+// for long lines: most sources are small, and many are made (one a file).
+constexpr std::size_t LARGEST_BUFFER_BYTES = 2 * (longest_line_bytes + 2);
+constexpr std::size_t FIRST_BUFFER_BYTES = 16384;
 
 }  // namespace
 
-text_lines::text_lines(std::FILE* in) : in_(in), descriptor_(fileno(in)), buffer_(BUFFER_BYTES, '\0') {}
+text_lines::text_lines(std::FILE* in)
+    : in_(in), descriptor_(fileno(in)), buffer_(new char[FIRST_BUFFER_BYTES]), capacity_(FIRST_BUFFER_BYTES) {}
 
 // Reads what the stream has into the free end of the buffer; 0 at its end.
 std::size_t text_lines::fill() {
-    char* to = buffer_.data() + end_;
-    std::size_t room = buffer_.size() - end_;
+    char* to = buffer_.get() + end_;
+    std::size_t room = capacity_ - end_;
     if (descriptor_ < 0) {
         std::size_t got = std::fread(to, 1, room, in_);
         if (got == 0 && std::ferror(in_)) failed_ = true;
@@ -52,8 +57,8 @@ std::size_t text_lines::fill() {
 void text_lines::skip_long_line() {
     too_long_ = true;
     for (;;) {
-        if (const void* feed = std::memchr(buffer_.data() + begin_, '\n', end_ - begin_)) {
-            begin_ = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer_.data()) + 1;
+        if (const void* feed = std::memchr(buffer_.get() + begin_, '\n', end_ - begin_)) {
+            begin_ = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer_.get()) + 1;
             return;
         }
         begin_ = end_ = 0;
@@ -66,6 +71,14 @@ void text_lines::skip_long_line() {
     }
 }
 
+void text_lines::grow() {
+    std::size_t larger = std::min(2 * capacity_, LARGEST_BUFFER_BYTES);
+    std::unique_ptr<char[]> moved(new char[larger]);
+    std::memcpy(moved.get(), buffer_.get(), end_);
+    buffer_ = std::move(moved);
+    capacity_ = larger;
+}
+
 bool text_lines::next() {
     if (keep_) {
         keep_ = false;
@@ -73,7 +86,7 @@ bool text_lines::next() {
     }
     too_long_ = false;
     for (;;) {
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         if (const void* feed = std::memchr(start, '\n', end_ - begin_)) {
             line_ = start;
             length_ = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
@@ -94,9 +107,10 @@ bool text_lines::next() {
             skip_long_line();
             break;
         }
-        std::memmove(buffer_.data(), start, end_ - begin_);
+        std::memmove(buffer_.get(), start, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
+        if (end_ > capacity_ / 2 && capacity_ < LARGEST_BUFFER_BYTES) grow();
         std::size_t got = fill();
         if (got == 0)
             ended_ = true;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace zifra {
@@ -39,10 +39,12 @@ public:
 private:
     std::size_t fill();
     void skip_long_line();
+    void grow();
 
     std::FILE* in_;
     int descriptor_;     // -1: read through the stream
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ not yet handed out
     const char* line_ = nullptr;
     std::size_t length_ = 0;
