@@ -3,13 +3,28 @@
 // Notations:
 //   line  one puzzle a line: SIZE * SIZE symbols, 1-9 then A-P (either case)
 //         for 10-25, '.', '0', '_', '-' or '*' for an empty cell; whatever
-//         follows the cells after a blank, ':' or ',' is ignored
+//         follows the cells after a blank, ':' or ',' is ignored. A line of
+//         SIZE * SIZE numbers separated by blanks or commas (up to a ':') is
+//         one too, as collections of the larger grids write them.
 //   grid  SIZE rows of symbols or numbers, with or without blanks, commas or
-//         box lines ('|', '+', "---") between them; grids are separated by
-//         empty lines
+//         '|' between them, and box lines ("---+---", "|-----|") between
+//         bands and around the grid; grids are separated by empty lines
 //   text  the five programs' puzzle text: SIZE lines of SIZE numbers
-//         separated by blanks, 0 empty, '#' comment lines
-// The size follows from the number of cells (36, 81, 144, 256 or 625).
+//         separated by blanks, 0 empty, '#' comment lines; empty lines may
+//         stand between its lines, and a remark after a line's last number
+// In every notation a line with '#' in its first column is a remark.
+// The size follows from the number of cells (36, 81, 144, 256 or 625), for a
+// grid from the cells of its first row (6, 9, 12, 16 or 25).
+//
+// Told from the text (notation::automatic), a line where a puzzle may start
+// is a puzzle on one line when it holds more cells than a row can (more
+// than 25 symbols before its first blank, or more than 25 numbers) and no
+// '|'; a box line, or else the first row of a grid. The programs' text
+// reads as a grid of numbers; only its liberties need the notation forced.
+//
+// A row reads as its symbols one a byte or as its tokens one a cell,
+// whichever gives the grid's size; a row with a number from 10 to 25 in it
+// is read as numbers only, so "10" is never split into 1 and 0.
 #pragma once
 
 #include <cstdio>
@@ -36,7 +51,19 @@ struct text_position {
 
 // One puzzle of an input, or why the text there is not one. A text that is
 // not a puzzle never turns into a different puzzle: it is reported, and
-// reading goes on with the next puzzle.
+// reading goes on with the next puzzle: on the next line after a puzzle on
+// one line; after a grid, after the next empty line (or, told from the
+// text, at the next puzzle on one line). A grid whose rows go on past its
+// size is reported too, so a grid reads only once the line after it is
+// there.
+//
+// problem is English, what was found and what was expected, to be printed
+// after "FILE:LINE:COLUMN: ", for example
+//   found 'x', expected a digit, a letter A-P or one of . 0 _ - *
+//   found 80 cells, expected 36, 81, 144, 256 or 625
+//   value 12 is larger than the grid's 9
+//   found 8 cells in a row, expected 9
+//   found an empty line after 8 rows, expected 9 rows
 struct puzzle_record {
     text_position where;   // the puzzle's first line; for an error, the fault
     bool readable = false;

@@ -44,6 +44,7 @@ constexpr int TOO_LARGE = 1000;
 constexpr const char* EXPECTED_SYMBOL = "expected a digit, a letter A-P or one of . 0 _ - *";
 constexpr const char* LINE_SIZES = "36, 81, 144, 256 or 625";
 constexpr const char* ROW_SIZES = "6, 9, 12, 16 or 25";
+constexpr int LARGEST_ROW = 25;  // cells
 
 int symbol_value(char c) { return symbol_values[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -161,6 +162,18 @@ std::optional<line_fault> read_symbols(std::string_view line, cell_list& out) {
     return std::nullopt;
 }
 
+// The symbols of line from at up to a ':', one a byte, blanks and commas
+// between them skipped.
+std::optional<line_fault> read_groups(std::string_view line, std::size_t at, cell_list& out) {
+    for (; at < line.size() && line[at] != ':'; ++at) {
+        if (separates_line_numbers(line[at])) continue;
+        int v = symbol_value(line[at]);
+        if (v == NOT_A_SYMBOL) return symbol_fault(line, at);
+        out.add(v, column_of(at), 1);
+    }
+    return std::nullopt;
+}
+
 void copy_cells(const cell_list& from, cell_list& to) {
     to.clear();
     for (std::size_t k = 0; k < static_cast<std::size_t>(from.kept()); ++k)
@@ -232,15 +245,23 @@ std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out)
     const int whole_run = static_cast<int>(at - start);
 
     // Not a puzzle of symbols: perhaps one of numbers, as collections of the
-    // larger grids have them.
+    // larger grids have them, or its rows or boxes in groups of symbols.
     out.clear();
-    auto fault = read_tokens(line, start, ':', separates_line_numbers, out);
-    if (!fault)
+    auto numbers_fault = read_tokens(line, start, ':', separates_line_numbers, out);
+    if (!numbers_fault)
         if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
-    if (out.count > whole_run) {
-        if (fault) return fault;
+    if (!numbers_fault && out.count > whole_run)
         return line_fault{out.end_column, "found " + cells_text(out.count) + ", expected " + LINE_SIZES};
-    }
+    out.clear();
+    auto groups_fault = read_groups(line, start, out);
+    if (!groups_fault)
+        if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
+    // A fault past a run of a whole puzzle's length is taken for a remark
+    // the run lacks the blank before; past a shorter run, for a fault of
+    // the groups.
+    if (groups_fault && whole_run <= LARGEST_ROW) return groups_fault;
+    if (!groups_fault && out.count > whole_run)
+        return line_fault{out.end_column, "found " + cells_text(out.count) + ", expected " + LINE_SIZES};
     return line_fault{run_end, "found " + cells_text(whole_run) + ", expected " + LINE_SIZES};
 }
 
@@ -323,21 +344,32 @@ bool is_box_line(std::string_view line) {
 }
 
 bool looks_like_one_line_puzzle(std::string_view line) {
-    constexpr int LARGEST_ROW = 25;
     if (line.find('|') != std::string_view::npos) return false;
     std::size_t at = 0;
     while (at < line.size() && is_blank(line[at])) ++at;
     int run = 0;
     for (std::size_t k = at; k < line.size() && !ends_line_run(line[k]); ++k)
         if (++run > LARGEST_ROW) return true;
+    // Past the first run: more tokens than a row has cells, or more symbols
+    // in groups than a row has, which a row of numbers past nine can also
+    // have, but not in tokens that are no numbers.
     int tokens = 0;
-    bool in_token = false;
-    for (std::size_t k = at; k < line.size() && line[k] != ':'; ++k) {
-        bool separator = separates_line_numbers(line[k]);
-        if (!separator && !in_token && ++tokens > LARGEST_ROW) return true;
-        in_token = !separator;
+    std::size_t symbols = 0;
+    bool grouped = false;
+    for (std::size_t k = at; k < line.size() && line[k] != ':';) {
+        if (separates_line_numbers(line[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t start = k;
+        bool number = true;
+        for (; k < line.size() && line[k] != ':' && !separates_line_numbers(line[k]); ++k)
+            number = number && is_digit(line[k]);
+        if (++tokens > LARGEST_ROW) return true;
+        symbols += k - start;
+        grouped = grouped || (k - start > 1 && !number);
     }
-    return false;
+    return grouped && symbols > static_cast<std::size_t>(LARGEST_ROW);
 }
 
 }  // namespace zifra
