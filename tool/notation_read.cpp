@@ -5,7 +5,7 @@
 // Telling the notations apart, line by line where a puzzle may start:
 //   '#' in the first column        a remark, in every notation
 //   empty, or blanks only          between puzzles; ends a grid
-//   box line ("---+---", "|---|")  decoration of a grid
+//   box line ("---+---", "|---|")  decoration of a grid, never a puzzle
 //   more than a row's 25 cells     one puzzle a line
 //   anything else                  the first row of a grid
 // A grid's size follows from its first row; it ends after that many rows.
@@ -133,12 +133,13 @@ void puzzle_source::state::skip_rest_of_puzzle() {
     }
 }
 
+// A grid begins only with a line that reads as a row: after one that does
+// not, such as a title above each grid, reading goes on at the next line.
+// Should that be the second row of a grid, the rows after it make too few,
+// or, without an empty line after them, one too many.
 void puzzle_source::state::read_grid(puzzle_record& record) {
     start(record, lines.number());
-    if (auto fault = read_grid_row(lines.text(), 0, cells)) {
-        fail(record, *fault);
-        return skip_rest_of_puzzle();
-    }
+    if (auto fault = read_grid_row(lines.text(), 0, cells)) return fail(record, *fault);
     const int size = cells.count;
     values.clear();
     take_cells(size);
@@ -178,7 +179,9 @@ void puzzle_source::state::read_grid(puzzle_record& record) {
 
 // The programs skip empty lines and remarks anywhere, and so does this; but
 // a line of blanks is a row of empty cells to them, which a reader that
-// wants every cell written refuses rather than guesses.
+// wants every cell written refuses rather than guesses. Empty lines being
+// no end, a fault even in the first line skips up to one: the rows after it
+// would otherwise make a puzzle with the next one's first.
 void puzzle_source::state::read_text(puzzle_record& record) {
     start(record, lines.number());
     if (auto fault = read_text_row(lines.text(), 0, cells)) {

@@ -199,8 +199,14 @@ INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
          "25 ok " + P9,
          "31:1 found the end of the input after 5 rows, expected 9 rows"}},
     reading_case{"a_fault_skips_the_grid_up_to_the_empty_line", notation::automatic,
+        "1 . 3 | . . 6\n. . . | x . .\n" + repeat(". . . | . . .\n", 4) + "\n" + GRID6,
+        {"2:9 found 'x'" + EXPECTED_SYMBOL, "8 ok " + P6}},
+    reading_case{"a_line_that_is_no_row_begins_no_grid", notation::automatic,
+        "Grid 01\n" + repeat(P9_ROWS, 9) + "Grid 02\n" + repeat(P9_ROWS, 9) +
         "1 . 3 | . x 6\n" + repeat(". . . | . . .\n", 5) + "\n" + GRID6,
-        {"1:11 found 'x'" + EXPECTED_SYMBOL, "8 ok " + P6}}));
+        {"1:2 found 'r'" + EXPECTED_SYMBOL, "2 ok " + P9, "11:2 found 'r'" + EXPECTED_SYMBOL, "12 ok " + P9,
+         "21:11 found 'x'" + EXPECTED_SYMBOL, "27:1 found an empty line after 5 rows, expected 6 rows",
+         "28 ok " + P6}}));
 
 INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
     reading_case{"the_programs_liberties", notation::text,
