@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "puzzle.h"
 
@@ -28,30 +29,45 @@ constexpr std::array<signed char, 256> symbol_values = [] {
     return values;
 }();
 
+// The white space between the programs' numbers, CR included: a lone CR
+// inside a line is no line end.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 constexpr int ENDS_RUN = -2;
 
 // line_run_values[byte]: as symbol_values, and ENDS_RUN for the bytes that end
 // the cells of a puzzle on one line.
 constexpr std::array<signed char, 256> line_run_values = [] {
     std::array<signed char, 256> values = symbol_values;
-    for (char end : {' ', '\t', '\r', '\v', '\f', ':', ','}) values[static_cast<unsigned char>(end)] = ENDS_RUN;
+    for (int b = 0; b < 256; ++b) {
+        auto c = static_cast<char>(b);
+        if (is_blank(c) || c == ':' || c == ',') values[static_cast<std::size_t>(b)] = ENDS_RUN;
+    }
     return values;
 }();
 
 // A value past every grid's, where a long number stops being converted.
 constexpr int TOO_LARGE = 1000;
 
+constexpr int LARGEST_ROW = std::end(geometries)[-1].size;  // cells
+
 constexpr const char* EXPECTED_SYMBOL = "expected a digit, a letter A-P or one of . 0 _ - *";
-constexpr const char* LINE_SIZES = "36, 81, 144, 256 or 625";
-constexpr const char* ROW_SIZES = "6, 9, 12, 16 or 25";
-constexpr int LARGEST_ROW = 25;  // cells
+
+// "6, 9, 12, 16 or 25", or the grids' cells.
+std::string sizes_text(bool cells) {
+    std::string text;
+    for (const geometry& g : geometries) {
+        if (!text.empty()) text += &g == std::end(geometries) - 1 ? " or " : ", ";
+        text += std::to_string(cells ? g.size * g.size : g.size);
+    }
+    return text;
+}
+const std::string LINE_SIZES = sizes_text(true);
+const std::string ROW_SIZES = sizes_text(false);
 
 int symbol_value(char c) { return symbol_values[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The white space between the programs' numbers, CR included: a lone CR
-// inside a line is no line end.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool ends_line_run(char c) { return line_run_values[static_cast<unsigned char>(c)] == ENDS_RUN; }
 bool separates_line_numbers(char c) { return is_blank(c) || c == ','; }
 bool separates_grid_cells(char c) { return is_blank(c) || c == ',' || c == '|'; }
@@ -118,43 +134,41 @@ std::optional<line_fault> check_values(std::string_view line, const cell_list& c
     return line_fault{cells.columns[at], "value " + shown + " is larger than the grid's " + std::to_string(size)};
 }
 
-// The tokens of line from at, each a number or one symbol, until stop (or the
-// end); separated by the bytes separates says so. A token of symbols and
-// digits mixed is no cell.
-template <class separator>
-std::optional<line_fault> read_tokens(std::string_view line, std::size_t at, char stop, separator separates,
-                                      cell_list& out) {
+bool ends_at_colon(char c) { return c == ':'; }
+bool never_ends(char) { return false; }
+
+// The tokens of line from at to where ends says, each a number or one
+// symbol; false when a token is neither (a bad byte, or symbols mixed).
+template <class end_test, class separator_test>
+bool read_tokens(std::string_view line, std::size_t at, end_test ends, separator_test separates, cell_list& out) {
     const std::size_t n = line.size();
-    while (at < n && line[at] != stop) {
+    while (at < n && !ends(line[at])) {
         if (separates(line[at])) {
             ++at;
             continue;
         }
         std::size_t start = at;
-        while (at < n && line[at] != stop && !separates(line[at])) {
-            if (symbol_value(line[at]) == NOT_A_SYMBOL) return symbol_fault(line, at);
-            ++at;
-        }
+        while (at < n && !ends(line[at]) && !separates(line[at])) ++at;
         std::string_view token = line.substr(start, at - start);
         int value;
-        if (all_digits(token)) {
+        if (all_digits(token))
             value = number_value(token);
-        } else if (token.size() == 1) {
+        else if (token.size() == 1 && symbol_value(token[0]) != NOT_A_SYMBOL)
             value = symbol_value(token[0]);
-        } else {
-            return line_fault{column_of(start), "found '" + std::string(token.substr(0, 12)) +
-                                                    (token.size() > 12 ? "...'" : "'") +
-                                                    ", expected one number or one symbol between separators"};
-        }
+        else
+            return false;
         out.add(value, column_of(start), static_cast<int>(token.size()));
     }
-    return std::nullopt;
+    return true;
 }
 
-// The symbols of line one a byte, separators skipped.
-std::optional<line_fault> read_symbols(std::string_view line, cell_list& out) {
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        if (separates_grid_cells(line[at])) continue;
+// The symbols of line from at to where ends says, one a byte, separators
+// skipped.
+template <class end_test, class separator_test>
+std::optional<line_fault> read_symbols(std::string_view line, std::size_t at, end_test ends,
+                                       separator_test separates, cell_list& out) {
+    for (; at < line.size() && !ends(line[at]); ++at) {
+        if (separates(line[at])) continue;
         int v = symbol_value(line[at]);
         if (v == NOT_A_SYMBOL) return symbol_fault(line, at);
         out.add(v, column_of(at), 1);
@@ -162,16 +176,22 @@ std::optional<line_fault> read_symbols(std::string_view line, cell_list& out) {
     return std::nullopt;
 }
 
-// The symbols of line from at up to a ':', one a byte, blanks and commas
-// between them skipped.
-std::optional<line_fault> read_groups(std::string_view line, std::size_t at, cell_list& out) {
-    for (; at < line.size() && line[at] != ':'; ++at) {
-        if (separates_line_numbers(line[at])) continue;
-        int v = symbol_value(line[at]);
-        if (v == NOT_A_SYMBOL) return symbol_fault(line, at);
-        out.add(v, column_of(at), 1);
+// Whether the tokens of line from at up to a ':' are all of one length, as
+// rows or boxes are. A puzzle one cell short with a remark after it ("...
+// 5") is thus no puzzle in groups.
+bool groups_are_equal(std::string_view line, std::size_t at) {
+    std::size_t length = 0;
+    while (at < line.size() && line[at] != ':') {
+        if (separates_line_numbers(line[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t start = at;
+        while (at < line.size() && line[at] != ':' && !separates_line_numbers(line[at])) ++at;
+        if (length != 0 && at - start != length) return false;
+        length = at - start;
     }
-    return std::nullopt;
+    return true;
 }
 
 void copy_cells(const cell_list& from, cell_list& to) {
@@ -194,11 +214,10 @@ line_fault row_count_fault(const cell_list& row, int size, const char* what) {
 // value, 10 to 25: then its symbols, which would split it in two, are not
 // what was meant. Digits grouped by boxes ("530 070 000") have none such.
 bool holds_numbers_past_nine(std::string_view line, const cell_list& numbers) {
-    constexpr int LARGEST_VALUE = 25;
     bool any = false;
     for (std::size_t k = 0; k < static_cast<std::size_t>(numbers.kept()); ++k) {
         if (numbers.lengths[k] == 1) continue;
-        if (line[static_cast<std::size_t>(numbers.columns[k] - 1)] == '0' || numbers.values[k] > LARGEST_VALUE)
+        if (line[static_cast<std::size_t>(numbers.columns[k] - 1)] == '0' || numbers.values[k] > LARGEST_ROW)
             return false;
         any = true;
     }
@@ -214,7 +233,7 @@ std::string cells_text(int count) { return std::to_string(count) + (count == 1 ?
 std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out) {
     out.clear();
     std::size_t at = 0;
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    while (at < line.size() && is_blank(line[at])) ++at;
     const std::size_t start = at;
     // The common case, a run of a grid's symbols, in locals: stores through
     // out would reload its count at every byte.
@@ -247,30 +266,30 @@ std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out)
     // Not a puzzle of symbols: perhaps one of numbers, as collections of the
     // larger grids have them, or its rows or boxes in groups of symbols.
     out.clear();
-    auto numbers_fault = read_tokens(line, start, ':', separates_line_numbers, out);
-    if (!numbers_fault)
+    const bool numbers_read = read_tokens(line, start, ends_at_colon, separates_line_numbers, out);
+    if (numbers_read)
         if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
-    if (!numbers_fault && out.count > whole_run)
+    if (numbers_read && out.count > whole_run)
         return line_fault{out.end_column, "found " + cells_text(out.count) + ", expected " + LINE_SIZES};
     out.clear();
-    auto groups_fault = read_groups(line, start, out);
-    if (!groups_fault)
+    auto groups_fault = read_symbols(line, start, ends_at_colon, separates_line_numbers, out);
+    const bool groups_read = !groups_fault && groups_are_equal(line, start);
+    if (groups_read)
         if (auto shape = geometry_of_cells(out.count)) return check_values(line, out, shape->size);
     // A fault past a run of a whole puzzle's length is taken for a remark
     // the run lacks the blank before; past a shorter run, for a fault of
     // the groups.
     if (groups_fault && whole_run <= LARGEST_ROW) return groups_fault;
-    if (!groups_fault && out.count > whole_run)
+    if (groups_read && out.count > whole_run)
         return line_fault{out.end_column, "found " + cells_text(out.count) + ", expected " + LINE_SIZES};
     return line_fault{run_end, "found " + cells_text(whole_run) + ", expected " + LINE_SIZES};
 }
 
 std::optional<line_fault> read_grid_row(std::string_view line, int size, cell_list& out) {
     out.clear();
-    if (auto fault = read_symbols(line, out)) return fault;
+    if (auto fault = read_symbols(line, 0, never_ends, separates_grid_cells, out)) return fault;
     cell_list numbers;
-    // A NUL was a fault of the symbols already, so it cannot stop the tokens.
-    bool numbers_read = !read_tokens(line, 0, '\0', separates_grid_cells, numbers);
+    bool numbers_read = read_tokens(line, 0, never_ends, separates_grid_cells, numbers);
     bool numbers_meant = numbers_read && holds_numbers_past_nine(line, numbers);
 
     if (size == 0) {

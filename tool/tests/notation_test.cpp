@@ -102,9 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
         {"1 ok " + repeat(".C", 72), "2 ok " + repeat("5", 80) + "."}},
     reading_case{"rows_or_boxes_in_groups", notation::automatic,
         "1.3..6 ...... ..5.2. .4.... 6....1 ..2...\n" + repeat("1.3 .5. 7.9 ", 9) + "\n"
-        "1.3..6 ...... ..5.2. .4.... 6....1 ..2.x.\n" + P9.substr(0, 80) + " x\n",
+        "1.3..6 ...... ..5.2. .4.... 6....1 ..2.x.\n" + P9.substr(0, 80) + " x\n" +
+        P9.substr(0, 80) + " 5\n",
         {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x'" + EXPECTED_SYMBOL,
-         "4:81 found 80 cells, expected 36, 81, 144, 256 or 625"}},
+         "4:81 found 80 cells, expected 36, 81, 144, 256 or 625",
+         "5:81 found 80 cells, expected 36, 81, 144, 256 or 625"}},
     reading_case{"forced_line_reads_dashes_and_short_lines_as_cells", notation::line,
         repeat("-", 81) + "\n1.3.5.7.9\n",
         {"1 ok " + repeat(".", 81), "2:10 found 9 cells, expected 36, 81, 144, 256 or 625"}},
