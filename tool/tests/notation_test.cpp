@@ -17,11 +17,15 @@
 namespace zifra {
 namespace {
 
-// Feeds text to a source through a real stream, as the tool's files are.
-std::vector<puzzle_record> read_all(const std::string& text, notation forced) {
-    std::FILE* in = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), in);
-    std::rewind(in);
+// Feeds text to a source through a file, as the tool's are, or through a
+// memory stream, which has no descriptor and is read the other way.
+std::vector<puzzle_record> read_all(const std::string& text, notation forced, bool from_memory = false) {
+    std::string bytes = text;
+    std::FILE* in = from_memory ? fmemopen(bytes.data(), bytes.size(), "rb") : std::tmpfile();
+    if (!from_memory) {
+        std::fwrite(text.data(), 1, text.size(), in);
+        std::rewind(in);
+    }
     std::vector<puzzle_record> records;
     puzzle_source source(in, "p.txt", forced);
     puzzle_record r;
@@ -39,9 +43,9 @@ std::string describe(const puzzle_record& r) {
     return std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + " " + r.problem;
 }
 
-std::vector<std::string> read_described(const std::string& text, notation forced) {
+std::vector<std::string> read_described(const std::string& text, notation forced, bool from_memory = false) {
     std::vector<std::string> out;
-    for (const puzzle_record& r : read_all(text, forced)) {
+    for (const puzzle_record& r : read_all(text, forced, from_memory)) {
         EXPECT_EQ(r.where.file, "p.txt");
         out.push_back(describe(r));
     }
@@ -241,7 +245,32 @@ TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0], "1:" + std::to_string(longest_line_bytes + 1) + " " + problem);
     }
-    EXPECT_EQ(read_described(input, notation::automatic)[1], "2 ok " + P9);
+    const std::vector<std::string> expected = {"1:" + std::to_string(longest_line_bytes + 1) + " " + problem,
+                                               "2 ok " + P9};
+    EXPECT_EQ(read_described(input, notation::automatic), expected);
+    EXPECT_EQ(read_described(input, notation::automatic, true), expected);
+    // The longest line itself is no fault, its CR LF not counted.
+    const std::string longest = P9 + repeat(" ", static_cast<int>(longest_line_bytes) - 81) + "\r\n";
+    EXPECT_EQ(read_described(longest, notation::automatic), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, notation::automatic, true), std::vector<std::string>{"1 ok " + P9});
+}
+
+// A puzzle is handed over as soon as its line is there, as at a terminal:
+// reading must not wait for more of the stream.
+TEST(Reads, ALineIsReadAsSoonAsItEnds) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* in = fdopen(ends[0], "rb");
+    const std::string line = P9 + "\n";
+    ASSERT_EQ(write(ends[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    puzzle_source source(in, "-");
+    puzzle_record r;
+    ASSERT_TRUE(source.next(r));
+    EXPECT_TRUE(r.readable);
+    close(ends[1]);
+    EXPECT_FALSE(source.next(r));
+    EXPECT_FALSE(source.read_failed());
+    std::fclose(in);
 }
 
 TEST(Reads, EmptyInputHasNoPuzzle) {
