@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "notation.h"
@@ -64,22 +65,35 @@ std::vector<zifra::puzzle_record> read_all(std::FILE* in, zifra::notation forced
     return records;
 }
 
-void check_round_trip(const zifra::puzzle& p) {
+// The puzzles written one after another, as the tool writes them, read back
+// as themselves.
+void check_round_trip(const std::vector<zifra::puzzle>& puzzles) {
+    if (puzzles.empty()) return;
     for (zifra::notation to : {zifra::notation::line, zifra::notation::grid, zifra::notation::text}) {
-        std::string written = zifra::format_puzzle(p, to);
+        std::string written;
+        for (const zifra::puzzle& p : puzzles) {
+            if (!written.empty() && to != zifra::notation::line) written += '\n';
+            written += zifra::format_puzzle(p, to);
+        }
         for (zifra::notation from : {to, zifra::notation::automatic}) {
             auto again = read_all(memory_stream_of(written), from);
-            check(again.size() == 1 && again[0].readable, "a puzzle written does not read back");
-            check(again[0].value.cells == p.cells, "a puzzle written reads back as another");
+            check(again.size() == puzzles.size(), "puzzles written do not read back one for one");
+            for (std::size_t k = 0; k < puzzles.size(); ++k) {
+                check(again[k].readable, "a puzzle written does not read back");
+                check(again[k].value.cells == puzzles[k].cells, "a puzzle written reads back as another");
+            }
         }
     }
 }
 
 void fuzz_one(const std::string& bytes) {
     for (zifra::notation forced :
-         {zifra::notation::automatic, zifra::notation::line, zifra::notation::grid, zifra::notation::text})
-        for (const zifra::puzzle_record& r : read_all(stream_of(bytes), forced))
-            if (r.readable) check_round_trip(r.value);
+         {zifra::notation::automatic, zifra::notation::line, zifra::notation::grid, zifra::notation::text}) {
+        std::vector<zifra::puzzle> puzzles;
+        for (zifra::puzzle_record& r : read_all(stream_of(bytes), forced))
+            if (r.readable) puzzles.push_back(std::move(r.value));
+        check_round_trip(puzzles);
+    }
 }
 
 }  // namespace
