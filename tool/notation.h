@@ -5,7 +5,8 @@
 //         for 10-25, '.', '0', '_', '-' or '*' for an empty cell; whatever
 //         follows the cells after a blank, ':' or ',' is ignored. A line of
 //         SIZE * SIZE numbers separated by blanks or commas (up to a ':') is
-//         one too, as collections of the larger grids write them.
+//         one too, as collections of the larger grids write them, and so is
+//         one of SIZE * SIZE symbols in groups of one length (rows, boxes).
 //   grid  SIZE rows of symbols or numbers, with or without blanks, commas or
 //         '|' between them, and box lines ("---+---", "|-----|") between
 //         bands and around the grid; grids are separated by empty lines
@@ -17,10 +18,11 @@
 // grid from the cells of its first row (6, 9, 12, 16 or 25).
 //
 // Told from the text (notation::automatic), a line where a puzzle may start
-// is a puzzle on one line when it holds more cells than a row can (more
-// than 25 symbols before its first blank, or more than 25 numbers) and no
-// '|'; a box line, or else the first row of a grid. The programs' text
-// reads as a grid of numbers; only its liberties need the notation forced.
+// is a box line, never a puzzle; a puzzle on one line when it holds more
+// cells than a row can (more than 25 symbols before its first blank, more
+// than 25 numbers, or more than 25 symbols in groups such as rows) and no
+// '|'; or else the first row of a grid. The programs' text reads as a grid
+// of numbers; only its liberties need the notation forced.
 //
 // A row reads as its symbols one a byte or as its tokens one a cell,
 // whichever gives the grid's size; a row with a number from 10 to 25 in it
@@ -52,10 +54,11 @@ struct text_position {
 // One puzzle of an input, or why the text there is not one. A text that is
 // not a puzzle never turns into a different puzzle: it is reported, and
 // reading goes on with the next puzzle: on the next line after a puzzle on
-// one line; after a grid, after the next empty line (or, told from the
-// text, at the next puzzle on one line). A grid whose rows go on past its
-// size is reported too, so a grid reads only once the line after it is
-// there.
+// one line, and after a line that reads as no row where a grid would
+// begin (a title above a grid); after a fault inside a grid or text, after
+// the next empty line (or, told from the text, at the next puzzle on one
+// line). A grid whose rows go on past its size is reported too, so a grid
+// reads only once the line after it is there (or the input ends).
 //
 // problem is English, what was found and what was expected, to be printed
 // after "FILE:LINE:COLUMN: ", for example
@@ -65,7 +68,7 @@ struct text_position {
 //   found 8 cells in a row, expected 9
 //   found an empty line after 8 rows, expected 9 rows
 struct puzzle_record {
-    text_position where;   // the puzzle's first line; for an error, the fault
+    text_position where;   // the puzzle's first line (a grid's first row); for an error, the fault
     bool readable = false;
     puzzle value;          // when readable
     std::string problem;   // when not: what was found and what was expected
