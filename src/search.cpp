@@ -199,7 +199,10 @@ ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
 long long count_solutions(long long limit, long long& branches, long long most_branches) {
     grid_state& root = state_stack[0];
     count_run run{0, 0, most_branches};
-    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
+    // A count with a bound on its work is a quick look, for which the root
+    // trials cost more than they can spare.
+    bool probe = PROBE_ROOT && most_branches >= (1LL << 62);
+    if (load_state(root) && (!probe || loosely_bound(root) || take_out_dead_candidates(0)))
         count_whole(0, limit, run);
     branches += run.branches;
     return run.branches > most_branches ? -1 : run.found;

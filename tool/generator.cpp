@@ -98,42 +98,87 @@ std::vector<int> equivalent_grid(const geometry& shape, const std::vector<int>& 
     return out;
 }
 
-// The work a uniqueness check may take while givens are taken away; one that
-// gives up counts as a second solution, so the given stays.
-long long check_branches(const generation& how) { return how.minimal ? ANY_BRANCHES : 20000; }
+// The work of a quick uniqueness check while givens are taken away. Most
+// checks end well within it; one that does not counts as a second solution
+// (so the given stays), unless minimal puzzles are asked for: then it is
+// done again without a bound. Without minimal that keeps the puzzle one a
+// short search proves unique: on large grids the proofs grow steeply as
+// givens go (a 25x25 grid taken down to where a proof needs thousands of
+// branchings costs minutes a puzzle).
+constexpr long long QUICK_BRANCHES = 100;
 
 bool unique(const engine& e, const puzzle& p, const generation& how) {
-    return e.count(p, 2, check_branches(how)).solutions == 1;
+    long long solutions = e.count(p, 2, QUICK_BRANCHES).solutions;
+    if (solutions < 0 && how.minimal) solutions = e.count(p, 2, ANY_BRANCHES).solutions;
+    return solutions == 1;
 }
 
 // Takes the givens of the cells, in groups (a cell and its mirror image, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
 // after as many failures in a row as a line has cells.
+//
+// Most removals succeed while the grid is still full, so groups are first
+// tried several at once, as many as the last tries suggest: a run that
+// stays unique is kept whole, one that does not is tried group by group.
+// That spares most checks, which cost most on large grids.
 void take_away(puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how, bool to_the_end) {
     const engine& e = engine_for(p.shape);
+    auto set = [&](std::size_t first, std::size_t end, const std::vector<int>& values) {
+        std::size_t k = 0;
+        for (std::size_t g = first; g < end; ++g)
+            for (int cell : groups[g]) p.cells[static_cast<std::size_t>(cell)] = values[k++];
+    };
+    auto current = [&](std::size_t first, std::size_t end) {
+        std::vector<int> values;
+        for (std::size_t g = first; g < end; ++g)
+            for (int cell : groups[g]) values.push_back(p.cells[static_cast<std::size_t>(cell)]);
+        return values;
+    };
+    const std::size_t most_at_once = static_cast<std::size_t>(p.size());
+    std::size_t at_once = most_at_once;
     int failures_in_a_row = 0;
-    for (const std::vector<int>& group : groups) {
-        std::vector<int> kept;
-        for (int cell : group) kept.push_back(p.cells[static_cast<std::size_t>(cell)]);
-        if (std::all_of(kept.begin(), kept.end(), [](int v) { return v == 0; })) continue;
-        for (int cell : group) p.cells[static_cast<std::size_t>(cell)] = 0;
-        if (unique(e, p, how)) {
-            failures_in_a_row = 0;
+    for (std::size_t first = 0; first < groups.size();) {
+        std::size_t end = std::min(groups.size(), first + at_once);
+        std::vector<int> kept = current(first, end);
+        if (std::all_of(kept.begin(), kept.end(), [](int v) { return v == 0; })) {
+            first = end;
             continue;
         }
-        for (std::size_t k = 0; k < group.size(); ++k) p.cells[static_cast<std::size_t>(group[k])] = kept[k];
+        set(first, end, std::vector<int>(kept.size(), 0));
+        if (unique(e, p, how)) {
+            failures_in_a_row = 0;
+            at_once = std::min(most_at_once, at_once * 2);
+            first = end;
+            continue;
+        }
+        set(first, end, kept);
+        if (end - first > 1) {
+            at_once = std::max<std::size_t>(1, at_once / 4);
+            continue;
+        }
         if (!to_the_end && ++failures_in_a_row >= p.size()) return;
+        first = end;
     }
 }
 
-}  // namespace
+// Whether any single given can go with the solution staying unique.
+bool has_spare_given(const puzzle& p, const generation& how) {
+    const engine& e = engine_for(p.shape);
+    puzzle trial = p;
+    for (int& v : trial.cells) {
+        if (v == 0) continue;
+        int kept = v;
+        v = 0;
+        bool spare = unique(e, trial, how);
+        v = kept;
+        if (spare) return true;
+    }
+    return false;
+}
 
-puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
-    random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
-    random.next();
+puzzle symmetric_or_plain(const geometry& shape, random_source& random, const generation& how) {
     puzzle p{shape, equivalent_grid(shape, random_full_grid(shape, random), random)};
     const int cells = shape.size * shape.size;
-
     std::vector<std::vector<int>> groups;
     for (int cell : shuffled(cells, random)) {
         int mirror = cells - 1 - cell;
@@ -141,12 +186,27 @@ puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long inde
         else if (cell <= mirror) groups.push_back(cell == mirror ? std::vector<int>{cell} : std::vector<int>{cell, mirror});
     }
     take_away(p, groups, how, how.minimal);
-    // Pairs that must stay as pairs may still hold a given that can go alone.
-    if (how.symmetric && how.minimal) {
-        std::vector<std::vector<int>> singles;
-        for (int cell : shuffled(cells, random)) singles.push_back({cell});
-        take_away(p, singles, how, true);
-    }
+    return p;
+}
+
+// A symmetric pass keeps a pair whenever the two cannot go together, though
+// one of them alone might: so a puzzle both symmetric and minimal is looked
+// for among several, and failing that the last one gives up its symmetry
+// where a given can still go alone.
+constexpr int SYMMETRIC_TRIES = 16;
+
+}  // namespace
+
+puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
+    random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
+    random.next();
+    puzzle p = symmetric_or_plain(shape, random, how);
+    if (!(how.symmetric && how.minimal)) return p;
+    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(p, how); ++tries)
+        p = symmetric_or_plain(shape, random, how);
+    std::vector<std::vector<int>> singles;
+    for (int cell : shuffled(shape.size * shape.size, random)) singles.push_back({cell});
+    take_away(p, singles, how, true);
     return p;
 }
 
