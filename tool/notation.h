@@ -47,7 +47,8 @@ struct puzzle_record {
 
 // Reads the puzzles of one stream one after another, holding no more of it
 // than the puzzle being read, so an input of any length is read in bounded
-// memory. The stream is read as bytes.
+// memory. The stream is read as bytes, and is the source's alone: it is
+// read through its file descriptor, past its buffer.
 class puzzle_source {
 public:
     puzzle_source(std::FILE* in, std::string name, notation forced = notation::automatic);
@@ -55,8 +56,11 @@ public:
     puzzle_source(const puzzle_source&) = delete;
     puzzle_source& operator=(const puzzle_source&) = delete;
 
-    // The next puzzle or unreadable text; false at the end of the stream.
+    // The next puzzle or unreadable text; false at the end of the stream,
+    // or at a read error.
     bool next(puzzle_record& record);
+    // Whether the reading stopped at a read error rather than the end.
+    bool read_failed() const;
 
 private:
     struct state;
