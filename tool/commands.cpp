@@ -69,7 +69,7 @@ const char* verdict_of(long long solutions) {
 answer count_answer(const puzzle_record& record, const tool_options& options) {
     const puzzle& p = record.value;
     long long limit = options.limit > 0 ? options.limit : ANY_BRANCHES;
-    count_result r = engine_for(p.shape).count(p, limit, ANY_BRANCHES);
+    count_result r = engine_for(p.shape).count(p, limit, ANY_BRANCHES, false);
     bool at_limit = options.limit > 0 && r.solutions >= options.limit;
     answer a;
     a.verdict = verdict_of(r.solutions);
@@ -85,7 +85,7 @@ answer count_answer(const puzzle_record& record, const tool_options& options) {
 answer check_answer(const puzzle_record& record, const tool_options& options) {
     const puzzle& p = record.value;
     const engine& e = engine_for(p.shape);
-    count_result r = e.count(p, 2, ANY_BRANCHES);
+    count_result r = e.count(p, 2, ANY_BRANCHES, true);
     answer a;
     a.verdict = verdict_of(r.solutions);
     a.failed = r.solutions != 1;
@@ -98,7 +98,7 @@ answer check_answer(const puzzle_record& record, const tool_options& options) {
             if (value == 0) continue;
             int kept = value;
             value = 0;
-            if (e.count(trial, 2, ANY_BRANCHES).solutions == 1) removable.push_back(cell);
+            if (e.count(trial, 2, ANY_BRANCHES, false).solutions == 1) removable.push_back(cell);
             value = kept;
         }
     }

@@ -76,7 +76,7 @@ std::vector<int> random_full_grid(const geometry& shape, random_source& random) 
                 p.cells[static_cast<std::size_t>(y * n + x)] = values[static_cast<std::size_t>(k)] + 1;
             }
         }
-        count_result r = e.count(p, 1, FILL_BRANCHES);
+        count_result r = e.count(p, 1, FILL_BRANCHES, false);
         if (r.solutions == 1) return r.first;
     }
 }
@@ -108,8 +108,8 @@ std::vector<int> equivalent_grid(const geometry& shape, const std::vector<int>& 
 constexpr long long QUICK_BRANCHES = 100;
 
 bool unique(const engine& e, const puzzle& p, const generation& how) {
-    long long solutions = e.count(p, 2, QUICK_BRANCHES).solutions;
-    if (solutions < 0 && how.minimal) solutions = e.count(p, 2, ANY_BRANCHES).solutions;
+    long long solutions = e.count(p, 2, QUICK_BRANCHES, false).solutions;
+    if (solutions < 0 && how.minimal) solutions = e.count(p, 2, ANY_BRANCHES, false).solutions;
     return solutions == 1;
 }
 
