@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
                  "Puzzles are read from the files named, or standard input, in any of three notations:\n"
                  "one puzzle a line, a grid of rows, or the programs' own puzzle text.",
                  "zifra"};
-    app.set_version_flag("--version", "zifra " ZIFRA_VERSION);
+    app.set_version_flag("--version", "zifra " ZIFRA_VERSION "\n"
+                                    "Copyright (c) the zifra developers.\n"
+                                    "License MIT: this is free software: you are free to change and redistribute it.\n"
+                                    "There is NO WARRANTY, to the extent permitted by law.");
     app.footer(EXIT_STATUS_TEXT);
     app.require_subcommand(1, 1);
 
