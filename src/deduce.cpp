@@ -312,4 +312,11 @@ int deduce() {
     return 0;
 }
 
+int load_open_cells() {
+    int count = load_givens();
+    count_open_places(count);
+    pending_left = count;
+    return count;
+}
+
 ZIFRA_CORE_END

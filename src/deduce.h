@@ -24,6 +24,11 @@ extern ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
 // grid with no empty cell end the run with their message and status 1.
 int deduce();
 
+// Loads the givens as deduce does and leaves every empty cell open, with
+// the candidates and places the search starts from, for a search whose
+// propagation places the singles itself. Returns the number of open cells.
+int load_open_cells();
+
 // The cell's only candidate, or 0 when it has none or several.
 int lone_candidate(int x, int y);
 

@@ -168,32 +168,44 @@ void search_in_order(int depth, int k, bool first_way) {
 // ways first, up to limit; the last way is worked out in the branch's own
 // state, as in search_whole. found is the count so far of the whole search,
 // which turns locked values off once it holds several, as search_whole does.
-long long count_whole(int depth, long long limit, long long& found, long long& branches) {
+struct count_run {
+    long long found;
+    long long branches;
+    long long most_branches;
+};
+
+long long count_whole(int depth, long long limit, count_run& run) {
     grid_state& s = state_stack[depth];
     branch_choice choice;
     if (!choose_branch(s, choice)) {
-        ++found;
+        if (run.found++ == 0) std::memcpy(first_solution, s.value, sizeof first_solution);
         return 1;
     }
-    ++branches;
+    if (++run.branches > run.most_branches) return 0;
     long long counted = 0;
-    for (int i = 0; i < choice.count && counted < limit; ++i) {
+    for (int i = 0; i < choice.count && counted < limit && run.branches <= run.most_branches; ++i) {
         int next = i == choice.count - 1 ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
-        if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], found < 2))
-            counted += count_whole(next, limit - counted, found, branches);
+        if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], run.found < 2))
+            counted += count_whole(next, limit - counted, run);
     }
     return counted;
 }
 
 }  // namespace
 
-long long count_solutions(long long limit, long long& branches) {
+ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
+
+long long count_solutions(long long limit, long long& branches, long long most_branches) {
     grid_state& root = state_stack[0];
-    long long found = 0;
-    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
-        count_whole(0, limit, found, branches);
-    return found;
+    count_run run{0, 0, most_branches};
+    // A count with a bound on its work is a quick look, for which the root
+    // trials cost more than they can spare.
+    bool probe = PROBE_ROOT && most_branches >= (1LL << 62);
+    if (load_state(root) && (!probe || loosely_bound(root) || take_out_dead_candidates(0)))
+        count_whole(0, limit, run);
+    branches += run.branches;
+    return run.branches > most_branches ? -1 : run.found;
 }
 
 void search(int k) {

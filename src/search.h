@@ -1,7 +1,7 @@
 // Enumerating every completion of the open cells left by deduction.
 #pragma once
 
-#include "core_namespace.h"
+#include "geometry.h"
 
 ZIFRA_CORE_BEGIN
 
@@ -14,8 +14,12 @@ void search(int k);
 
 // Counts the completions of the open cells left by deduction, up to limit
 // (at least 1), in no particular order, so fewest ways first all the way
-// down. Adds to branches the number of states it branched at. Leaves the
-// grid and masks as it found them.
-long long count_solutions(long long limit, long long& branches);
+// down. Adds to branches the number of states it branched at, and gives up
+// once that passes most_branches (below 2^62: then without the root trials of
+// large grids), returning -1. The first completion found
+// is left in first_solution (values by cell, y * SIZE + x). Leaves the grid
+// and masks as it found them.
+long long count_solutions(long long limit, long long& branches, long long most_branches);
+extern ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
 
 ZIFRA_CORE_END

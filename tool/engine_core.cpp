@@ -50,20 +50,27 @@ std::vector<int> board_cells() {
     return cells;
 }
 
-zifra::count_result count(const zifra::puzzle& p, long long limit) {
+zifra::count_result count(const zifra::puzzle& p, long long limit, long long most_branches, bool rate) {
     zifra::count_result result;
     if (!has_empty_cell(p)) {
         result.solutions = 1;
         result.singles_complete = true;
+        result.first = p.cells;
         return result;
     }
     load_board(p);
-    if (deduce()) {
-        result.solutions = 1;
-        result.singles_complete = true;
-        return result;
+    if (rate) {
+        if (deduce()) {
+            result.solutions = 1;
+            result.singles_complete = true;
+            result.first = board_cells();
+            return result;
+        }
+    } else {
+        load_open_cells();
     }
-    result.solutions = count_solutions(limit < 1 ? 1 : limit, result.branches);
+    result.solutions = count_solutions(limit < 1 ? 1 : limit, result.branches, most_branches);
+    if (result.solutions > 0) result.first.assign(first_solution, first_solution + CELLS);
     return result;
 }
 

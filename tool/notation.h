@@ -71,6 +71,7 @@ struct puzzle_record {
     text_position where;   // the puzzle's first line (a grid's first row); for an error, the fault
     bool readable = false;
     puzzle value;          // when readable
+    notation form = notation::line;  // the notation it was read in
     std::string problem;   // when not: what was found and what was expected
 };
 

@@ -95,19 +95,23 @@ bool puzzle_source::state::read(puzzle_record& record) {
         if (is_remark_line(text) || is_blank_line(text)) continue;
         switch (forced) {
         case notation::line:
+            record.form = notation::line;
             read_line_puzzle(record);
             return true;
         case notation::text:
+            record.form = notation::text;
             read_text(record);
             return true;
         case notation::automatic:
             if (!is_box_line(text) && looks_like_one_line_puzzle(text)) {
+                record.form = notation::line;
                 read_line_puzzle(record);
                 return true;
             }
             [[fallthrough]];
         case notation::grid:
             if (is_box_line(text)) continue;
+            record.form = notation::grid;
             read_grid(record);
             return true;
         }
