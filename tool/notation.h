@@ -89,7 +89,8 @@ public:
     // The next puzzle or unreadable text; false at the end of the stream,
     // or at a read error.
     bool next(puzzle_record& record);
-    // Whether the reading stopped at a read error rather than the end.
+    // Whether the reading stopped at a read error rather than the end; the
+    // stream's error indicator is set then too.
     bool read_failed() const;
 
 private:

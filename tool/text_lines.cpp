@@ -46,7 +46,10 @@ std::size_t text_lines::fill() {
         ssize_t got = ::read(descriptor_, to, room);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) {
+            // The stream reads once itself, meeting the same error, so that
+            // its error indicator tells it as for a stream read through.
             failed_ = true;
+            std::fgetc(in_);
             return 0;
         }
     }

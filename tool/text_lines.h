@@ -24,7 +24,7 @@ public:
     explicit text_lines(std::FILE* in);
 
     // Moves to the next line; false at the end of the stream or at a read
-    // error.
+    // error, which sets the stream's error indicator too.
     bool next();
     // Makes the next call of next() stay on the current line, for a reader
     // that met the first line of the next puzzle.

@@ -255,6 +255,18 @@ TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
     EXPECT_EQ(read_described(longest, notation::automatic, true), std::vector<std::string>{"1 ok " + P9});
 }
 
+// A file that cannot be read (here a folder) is no empty input.
+TEST(Reads, ReadErrorIsToldApartFromTheEnd) {
+    std::FILE* in = std::fopen("/", "rb");
+    ASSERT_NE(in, nullptr);
+    puzzle_source source(in, "/");
+    puzzle_record r;
+    EXPECT_FALSE(source.next(r));
+    EXPECT_TRUE(source.read_failed());
+    EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+}
+
 // A puzzle is handed over as soon as its line is there, as at a terminal:
 // reading must not wait for more of the stream.
 TEST(Reads, ALineIsReadAsSoonAsItEnds) {
