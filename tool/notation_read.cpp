@@ -204,10 +204,8 @@ void puzzle_source::state::read_text(puzzle_record& record) {
         }
         std::string_view text = lines.text();
         if (text.empty() || is_remark_line(text)) continue;
-        if (is_blank_line(text)) {
-            fail(record, lines.number(), 1, "found a line of blanks after " + rows_text(rows, size) + " of numbers");
-            return skip_rest_of_puzzle();
-        }
+        if (is_blank_line(text))  // itself where reading resumes
+            return fail(record, lines.number(), 1, "found a line of blanks after " + rows_text(rows, size) + " of numbers");
         if (auto fault = read_text_row(text, size, cells)) {
             fail(record, *fault);
             return skip_rest_of_puzzle();

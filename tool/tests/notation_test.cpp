@@ -222,17 +222,17 @@ INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
         {"2 ok " + P9, "14 ok " + repeat("1.AB........", 12)}},
     reading_case{"faults", notation::text,
         "1 0 3 0 5 0 7 0 .\n\n"
-        "1 0 3 0 5 0 7 0 9\n  \n\n"
+        "1 0 3 0 5 0 7 0 9\n  \n"
         "1 0 3 0 5 0 7 0 9\n1 0 3 0 5 0 7\n\n"
         "1 0 3 0 5 0 7 0 12\n\n"
         "1 0 3 0 5 0 7 x\n\n"
         "1 0 3 0 5 0 7 0 9\n",
         {"1:17 found '.', expected a number",
          "4:1 found a line of blanks after 1 row, expected 9 rows of numbers",
-         "7:14 found 7 numbers in a row, expected 9",
-         "9:17 value 12 is larger than the grid's 9",
-         "11:15 found 'x', expected a number",
-         "14:1 found the end of the input after 1 row, expected 9 rows"}}));
+         "6:14 found 7 numbers in a row, expected 9",
+         "8:17 value 12 is larger than the grid's 9",
+         "10:15 found 'x', expected a number",
+         "13:1 found the end of the input after 1 row, expected 9 rows"}}));
 
 // A line past the longest is a fault of its own, and costs no memory: the
 // next line is read as if nothing had been.
