@@ -51,7 +51,9 @@ std::optional<answer> refusal(const puzzle_record& record, const tool_options& o
     a.failed = true;
     a.err = located(where, problem) + "\n";
     if (options.json) {
-        a.out = "{" + json_place(record.where) + ",\"verdict\":\"invalid\",\"problem\":" + json_string(problem) + "}\n";
+        std::string column = where.column > 0 ? ",\"column\":" + std::to_string(where.column) : "";
+        a.out = "{" + json_place(record.where) + column + ",\"verdict\":\"invalid\",\"problem\":" +
+                json_string(problem) + "}\n";
     } else if (options.what == command::check) {
         a.out = "invalid: " + problem + "\n";
     } else if (options.what == command::count) {

@@ -1,5 +1,6 @@
 // zifra: the five programs' engine for every grid size in one tool, for the
 // notations people paste, many puzzles at once.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -50,8 +51,16 @@ public:
                     file_ = stdin;
                 } else {
                     file_ = std::fopen(name.c_str(), "rb");
+                    int error = errno;
+                    // A directory opens as a stream but holds no text.
+                    struct stat status;
+                    if (file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
+                        std::fclose(file_);
+                        file_ = nullptr;
+                        error = EISDIR;
+                    }
                     if (file_ == nullptr) {
-                        std::fprintf(stderr, "zifra: %s: %s\n", name.c_str(), std::strerror(errno));
+                        std::fprintf(stderr, "zifra: %s: %s\n", name.c_str(), std::strerror(error));
                         file_failed = true;
                         continue;
                     }
@@ -60,7 +69,7 @@ public:
             }
             puzzle_record record;
             if (source_->next(record)) return record;
-            if (std::ferror(file_)) {
+            if (source_->read_failed()) {
                 std::fprintf(stderr, "zifra: %s: read error\n", names_[next_name_ - 1].c_str());
                 file_failed = true;
             }
