@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         if (values.size() != static_cast<std::size_t>(size * size)) continue;
         double start = processor_seconds();
         auto solver = std::make_unique<CaDiCaL::Solver>();
+        solver->set("quiet", 1);  // else it reports some events on standard output
         // Each unit as its cells: lines, columns, boxes.
         std::vector<std::vector<std::pair<int, int>>> units;
         for (int i = 0; i < size; ++i) {

@@ -18,14 +18,16 @@ ZIFRA_PER_THREAD int variable_of[CELLS][SIZE + 1];  // 0: not a candidate of an 
 ZIFRA_PER_THREAD bool open_at_root[CELLS];
 ZIFRA_PER_THREAD int variables;
 
-// The solver's settings that the hard 25x25 grids were measured to favour
-// (see bench/sat-compare): staying in its stable mode (target phases, few
-// restarts) takes a quarter off their total.
+// The solver's settings. It must never write: by default it reports some
+// events (a clause falsified at its root) on standard output, among the
+// grids. Staying in its stable mode (target phases, few restarts) was
+// measured to take a quarter off the hard 25x25 grids' total (see
+// bench/sat-compare).
 struct setting {
     const char* name;
     int value;
 };
-constexpr setting SETTINGS[] = {{"stabilizeonly", 1}};
+constexpr setting SETTINGS[] = {{"quiet", 1}, {"stabilizeonly", 1}};
 
 // Exactly one of the literals: one clause that takes one, and a clause per
 // pair that forbids both.
