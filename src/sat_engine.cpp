@@ -17,6 +17,9 @@ ZIFRA_PER_THREAD std::unique_ptr<CaDiCaL::Solver> solver;
 ZIFRA_PER_THREAD int variable_of[CELLS][SIZE + 1];  // 0: not a candidate of an open cell of the root
 ZIFRA_PER_THREAD bool open_at_root[CELLS];
 ZIFRA_PER_THREAD int variables;
+ZIFRA_PER_THREAD bool propagation_clauses_given;
+
+constexpr int CONFLICTS_BEFORE_PROPAGATION_CLAUSES = 5000;
 
 // The solver's settings. It must never write: by default it reports some
 // events (a clause falsified at its root) on standard output, among the
@@ -40,6 +43,41 @@ void exactly_one(CaDiCaL::Solver& sat, const int* literals, int count) {
             sat.add(-literals[b]);
             sat.add(0);
         }
+}
+
+// What the search's own propagation draws from each candidate beyond unit
+// propagation, as clauses of two literals: the placement takes out y where
+// the singles alone (which are what unit propagation does on this
+// encoding) leave it, because locked values or a unit's matching take it
+// out. The solver sees those reasons only after learning them the hard way;
+// given, they take a sixth off the hard 25x25 grids. But trying every
+// candidate twice costs more than a grid of middling hardness takes to
+// solve, so they are given only once the solver has run into more
+// conflicts than such a grid needs. A candidate that propagates to a dead
+// end is taken out.
+void add_propagation_clauses(CaDiCaL::Solver& sat, const grid_state& root, int scratch) {
+    grid_state& full = state_stack[scratch];
+    grid_state& singles = state_stack[scratch + 1];
+    for (int cell = 0; cell < CELLS; ++cell) {
+        if (!open_at_root[cell]) continue;
+        for (value_mask m = root.candidates[cell]; m != 0; m &= m - 1) {
+            int x = variable_of[cell][lowest_value(m)];
+            full = root;
+            if (!place_and_propagate(full, cell, lowest_value(m), true)) {
+                sat.add(-x);
+                sat.add(0);
+                continue;
+            }
+            singles = root;
+            if (!place_and_propagate(singles, cell, lowest_value(m), false)) continue;  // never so: full is stronger
+            for (int other = 0; other < CELLS; ++other)
+                for (value_mask gone = singles.candidates[other] & ~full.candidates[other]; gone != 0; gone &= gone - 1) {
+                    sat.add(-x);
+                    sat.add(-variable_of[other][lowest_value(gone)]);
+                    sat.add(0);
+                }
+        }
+    }
 }
 
 }  // namespace
@@ -72,6 +110,7 @@ void open_sat_engine(const grid_state& root) {
             }
             if (count > 0) exactly_one(sat, literals, count);
         }
+    propagation_clauses_given = false;
 }
 
 bool sat_search_whole(int depth, solution_sink keep) {
@@ -89,9 +128,23 @@ bool sat_search_whole(int depth, solution_sink keep) {
     unsigned char value[CELLS];
     bool exhausted = true;
     for (;;) {
-        sat.assume(on);
-        for (int literal : assumed) sat.assume(literal);
-        if (sat.solve() != 10) break;
+        int result = 0;
+        if (!propagation_clauses_given) {
+            sat.assume(on);
+            for (int literal : assumed) sat.assume(literal);
+            sat.limit("conflicts", CONFLICTS_BEFORE_PROPAGATION_CLAUSES);
+            result = sat.solve();
+            if (result == 0) {
+                add_propagation_clauses(sat, state_stack[0], depth + 1);
+                propagation_clauses_given = true;
+            }
+        }
+        if (result == 0) {
+            sat.assume(on);
+            for (int literal : assumed) sat.assume(literal);
+            result = sat.solve();
+        }
+        if (result != 10) break;
         // Read the whole solution before the forbidding clause goes in,
         // which ends the solver's solved state.
         forbid.clear();

@@ -27,11 +27,12 @@ using solution_sink = bool (*)(const unsigned char* value);
 
 // Makes the formula of the root state's open cells and candidates, unless
 // it is made already for this search. Every later branch must lie within
-// that root.
+// that root, which stays at the bottom of the state stack.
 void open_sat_engine(const grid_state& root);
 
-// Hands every solution of the branch (the root with the cells filled in s)
-// to keep, in no particular order. Returns false when keep refused one; the
+// Hands every solution of the branch (the root with the cells filled in the
+// state at the given level of the state stack; the levels above it serve as
+// scratch) to keep, in no particular order. Returns false when keep refused one; the
 // solutions it took are then forgotten by the engine, so that later
 // branches, sub-branches of this one among them, find them again.
 bool sat_search_whole(int depth, solution_sink keep);

@@ -70,12 +70,14 @@ bool loosely_bound(const grid_state& s) {
 }
 
 // A branch that the whole search has not finished within this many
-// placements is handed to the SAT engine (see sat_engine.h), on grids large
-// enough for the search to meet hard ones and only when the root is not
-// loosely bound: there branches have many solutions, which the engine finds
-// one solve at a time.
-constexpr bool SAT_HANDOVER = SAT_ENGINE && SIZE >= 16;
-constexpr long long PLACEMENTS_BEFORE_SAT = 20000;
+// placements is handed to the SAT engine (see sat_engine.h), but only when
+// the root is not loosely bound: there branches have many solutions, which
+// the engine finds one solve at a time. On 16x16 grids the search answers
+// the hardest ones known in milliseconds, which the engine's start alone
+// would exceed. (On hard 25x25 grids 2,000 placements take some 40 ms;
+// 20,000 cost a third more time on grids the engine solves in a second.)
+constexpr bool SAT_HANDOVER = SAT_ENGINE && SIZE >= 20;
+constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
 ZIFRA_PER_THREAD bool sat_allowed;
 ZIFRA_PER_THREAD long long placements_before_sat;
 ZIFRA_PER_THREAD bool handed_over;
