@@ -16,7 +16,10 @@
 //   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
 //   or one that still has much work ahead after its first solution, is given
 //   up and walked in list order instead, each of its sub-branches searched
-//   the same way; so a long enumeration streams, grid by grid.
+//   the same way; so a long enumeration streams, grid by grid. On the
+//   largest grids a branch that this whole search has not finished soon is
+//   searched as a whole by a SAT solver instead (see sat_engine.h), its
+//   solutions held the same way.
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
