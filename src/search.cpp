@@ -79,6 +79,11 @@ bool loosely_bound(const grid_state& s) {
 // the hardest ones known in milliseconds, which the engine's start alone
 // would exceed. (On hard 25x25 grids 2,000 placements take some 40 ms;
 // 20,000 cost a third more time on grids the engine solves in a second.)
+// Like the solutions held, each level of the walk in list order allows half
+// the placements of the level above: below a branch that the engine gave
+// up, the search of its own rarely finishes either, and paying its whole
+// allowance again in every sub-branch tripled the time of hard grids with
+// more solutions than a branch may hold.
 constexpr bool SAT_HANDOVER = SAT_ENGINE && SIZE >= 20;
 constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
 ZIFRA_PER_THREAD bool sat_allowed;
@@ -145,9 +150,9 @@ bool hold(const unsigned char* value) {
 
 // The whole search of the branch, by the search's own means, or, once that
 // has run long, by the SAT engine; false when either gives up.
-bool search_branch_whole(int depth) {
+bool search_branch_whole(int depth, int halvings) {
     handed_over = false;
-    placements_before_sat = PLACEMENTS_BEFORE_SAT;
+    placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
     if (search_whole(depth, true)) return true;
     if (!handed_over) return false;
     held_count = 0;
@@ -182,7 +187,7 @@ void search_in_order(int depth, int k, bool first_way) {
         held_count = 0;
         held_limit = HELD_SOLUTIONS >> halvings;
         placements_left = WORK_AFTER_FIRST >> halvings;
-        if (search_branch_whole(depth)) {
+        if (search_branch_whole(depth, halvings)) {
             print_held();
             return;
         }
