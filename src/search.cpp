@@ -16,7 +16,10 @@
 //   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
 //   or one that still has much work ahead after its first solution, is given
 //   up and walked in list order instead, each of its sub-branches searched
-//   the same way; so a long enumeration streams, grid by grid.
+//   the same way; so a long enumeration streams, grid by grid. On the
+//   largest grids a branch that this whole search has not finished soon is
+//   searched as a whole by a SAT solver instead (see sat_engine.h), its
+//   solutions held the same way.
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
@@ -31,6 +34,7 @@
 #include "grid_output.h"
 #include "probing.h"
 #include "propagation.h"
+#include "sat_engine.h"
 
 ZIFRA_CORE_BEGIN
 
@@ -67,6 +71,24 @@ bool loosely_bound(const grid_state& s) {
         if (s.value[cell] == 0) candidates += bit_count(s.candidates[cell]);
     return candidates > CELLS * SIZE / 4;
 }
+
+// A branch that the whole search has not finished within this many
+// placements is handed to the SAT engine (see sat_engine.h), but only when
+// the root is not loosely bound: there branches have many solutions, which
+// the engine finds one solve at a time. On 16x16 grids the search answers
+// the hardest ones known in milliseconds, which the engine's start alone
+// would exceed. (On hard 25x25 grids 2,000 placements take some 40 ms;
+// 20,000 cost a third more time on grids the engine solves in a second.)
+// Like the solutions held, each level of the walk in list order allows half
+// the placements of the level above: below a branch that the engine gave
+// up, the search of its own rarely finishes either, and paying its whole
+// allowance again in every sub-branch tripled the time of hard grids with
+// more solutions than a branch may hold.
+constexpr bool SAT_HANDOVER = SAT_ENGINE && SIZE >= 20;
+constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
+ZIFRA_PER_THREAD bool sat_allowed;
+ZIFRA_PER_THREAD long long placements_before_sat;
+ZIFRA_PER_THREAD bool handed_over;
 
 ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
@@ -107,12 +129,35 @@ bool search_whole(int depth, bool kept) {
     }
     for (int i = 0; i < choice.count; ++i) {
         if (held_count > 0 && --placements_left < 0) return false;
+        if (SAT_HANDOVER && sat_allowed && --placements_before_sat < 0) {
+            handed_over = true;
+            return false;
+        }
         int next = i == choice.count - 1 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
         if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], held_count < 2))
             if (!search_whole(next, false)) return false;
     }
     return true;
+}
+
+bool hold(const unsigned char* value) {
+    if (held_count == held_limit) return false;
+    for (int j = 0; j < list_length; ++j) held[held_count][j] = static_cast<signed char>(value[list_cell[list_first + j]]);
+    ++held_count;
+    return true;
+}
+
+// The whole search of the branch, by the search's own means, or, once that
+// has run long, by the SAT engine; false when either gives up.
+bool search_branch_whole(int depth, int halvings) {
+    handed_over = false;
+    placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
+    if (search_whole(depth, true)) return true;
+    if (!handed_over) return false;
+    held_count = 0;
+    open_sat_engine(state_stack[0]);
+    return sat_search_whole(depth, hold);
 }
 
 bool held_before(int a, int b) {
@@ -142,7 +187,7 @@ void search_in_order(int depth, int k, bool first_way) {
         held_count = 0;
         held_limit = HELD_SOLUTIONS >> halvings;
         placements_left = WORK_AFTER_FIRST >> halvings;
-        if (search_whole(depth, true)) {
+        if (search_branch_whole(depth, halvings)) {
             print_held();
             return;
         }
@@ -214,8 +259,12 @@ void search(int k) {
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
     start_solutions(pending + k, list_length);
     grid_state& root = state_stack[0];
-    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
-        search_in_order(0, k, false);
+    sat_engine_scope engine;
+    if (load_state(root)) {
+        bool loose = PROBE_ROOT && loosely_bound(root);
+        sat_allowed = !loose;
+        if (!PROBE_ROOT || loose || take_out_dead_candidates(0)) search_in_order(0, k, false);
+    }
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
 
