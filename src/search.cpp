@@ -211,15 +211,22 @@ void search_in_order(int depth, int k, bool first_way) {
 
 // Counts the solutions of the branch at the top of the state stack, fewest
 // ways first, up to limit; the last way is worked out in the branch's own
-// state, as in search_whole. found is the count so far of the whole search,
-// which turns locked values off once it holds several, as search_whole does.
+// state, as in search_whole, unless the state is kept for the SAT engine.
+// found is the count so far of the whole search, which turns locked values
+// off once it holds several, as search_whole does. Where the SAT engine may
+// take over, a count that runs past its placements stops and is handed
+// over whole.
 struct count_run {
     long long found;
     long long branches;
     long long most_branches;
+    long long placements_before_sat;  // negative: no handover
+    bool handed_over;
 };
 
-long long count_whole(int depth, long long limit, count_run& run) {
+bool count_stopped(const count_run& run) { return run.branches > run.most_branches || run.handed_over; }
+
+long long count_whole(int depth, long long limit, count_run& run, bool kept) {
     grid_state& s = state_stack[depth];
     branch_choice choice;
     if (!choose_branch(s, choice)) {
@@ -228,13 +235,25 @@ long long count_whole(int depth, long long limit, count_run& run) {
     }
     if (++run.branches > run.most_branches) return 0;
     long long counted = 0;
-    for (int i = 0; i < choice.count && counted < limit && run.branches <= run.most_branches; ++i) {
-        int next = i == choice.count - 1 ? depth : depth + 1;
+    for (int i = 0; i < choice.count && counted < limit && !count_stopped(run); ++i) {
+        if (run.placements_before_sat >= 0 && --run.placements_before_sat < 0) {
+            run.handed_over = true;
+            return counted;
+        }
+        int next = i == choice.count - 1 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
         if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], run.found < 2))
-            counted += count_whole(next, limit - counted, run);
+            counted += count_whole(next, limit - counted, run, false);
     }
     return counted;
+}
+
+// What the SAT engine hands over when it counts the root.
+ZIFRA_PER_THREAD long long sat_counted, sat_limit;
+
+bool count_sat_solution(const unsigned char* value) {
+    if (sat_counted++ == 0) std::memcpy(first_solution, value, sizeof first_solution);
+    return sat_counted < sat_limit;
 }
 
 }  // namespace
@@ -243,12 +262,25 @@ ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
 
 long long count_solutions(long long limit, long long& branches, long long most_branches) {
     grid_state& root = state_stack[0];
-    count_run run{0, 0, most_branches};
+    count_run run{0, 0, most_branches, -1, false};
     // A count with a bound on its work is a quick look, for which the root
-    // trials cost more than they can spare.
-    bool probe = PROBE_ROOT && most_branches >= (1LL << 62);
-    if (load_state(root) && (!probe || loosely_bound(root) || take_out_dead_candidates(0)))
-        count_whole(0, limit, run);
+    // trials cost more than they can spare, as does the SAT engine's start.
+    bool unbounded = most_branches >= (1LL << 62);
+    sat_engine_scope engine;
+    if (load_state(root)) {
+        bool loose = PROBE_ROOT && loosely_bound(root);
+        if (!PROBE_ROOT || !unbounded || loose || take_out_dead_candidates(0)) {
+            if (SAT_HANDOVER && unbounded && !loose) run.placements_before_sat = PLACEMENTS_BEFORE_SAT;
+            count_whole(0, limit, run, run.placements_before_sat >= 0);
+            if (run.handed_over) {
+                sat_counted = 0;
+                sat_limit = limit;
+                open_sat_engine(root);
+                sat_search_whole(0, count_sat_solution);
+                run.found = sat_counted;
+            }
+        }
+    }
     branches += run.branches;
     return run.branches > most_branches ? -1 : run.found;
 }
