@@ -126,13 +126,19 @@ int run_puzzles(const tool_options& options) {
     // Every solution of a puzzle streams as it is found, so such a run goes
     // puzzle by puzzle.
     if (options.what == command::solve && (options.all || options.limit > 0)) {
-        while (auto record = input.next()) {
+        while (!std::ferror(stdout)) {
+            auto record = input.next();
+            if (!record) break;
             answer a = stream_solutions(*record, options, stdout);
             take(a);
         }
         return finish(report, options, failed, input.file_failed);
     }
-    std::function<std::optional<puzzle_record>()> produce = [&] { return input.next(); };
+    // Output that no longer arrives ends the reading.
+    std::function<std::optional<puzzle_record>()> produce = [&]() -> std::optional<puzzle_record> {
+        if (std::ferror(stdout)) return std::nullopt;
+        return input.next();
+    };
     std::function<answer(const puzzle_record&)> work = [&](const puzzle_record& r) { return answer_for(r, options); };
     std::function<void(answer&)> deliver = take;
     run_in_order(thread_count(options), produce, work, deliver);
