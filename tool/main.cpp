@@ -26,12 +26,13 @@ using namespace zifra;
 // Exit statuses.
 constexpr int ALL_ANSWERED = 0;   // every puzzle answered (check: every one unique)
 constexpr int SOME_FAILED = 1;    // some puzzle unreadable, invalid, without solution, or (check) not unique
-constexpr int USAGE_OR_FILE = 2;  // a wrong command line, or a file that cannot be read
+constexpr int USAGE_OR_FILE = 2;  // a wrong command line, a file that cannot be read, output lost
 
 const char* const EXIT_STATUS_TEXT =
     "Exit status: 0 when every puzzle got its answer (for check: every puzzle is unique),\n"
     "1 when some puzzle is unreadable or invalid, has no solution (solve), or is not\n"
-    "unique (check), 2 for a wrong command line or a file that cannot be read.\n";
+    "unique (check), 2 for a wrong command line, a file that cannot be read, or\n"
+    "output that cannot be written.\n";
 
 // The puzzles of every file named, in turn; a file that cannot be opened is
 // reported and skipped.
