@@ -35,7 +35,7 @@
 # program and any shell around it). The cap is the shell's ulimit -f on the
 # files the program writes, which kills the program a block past the cap;
 # a pipe or a device takes no disk, and only the time limit holds there.
-# TIME_LIMIT is the limit of a case without a timeout file (default 10;
+# TIME_LIMIT is the limit of a case without a timeout file (default 5;
 # tests/CMakeLists.txt sets it per build).
 #
 # Expected outputs are stored once, as the Shift_JIS build writes them on
@@ -51,7 +51,7 @@ foreach(required PROGRAM CASE_DIR WORK_DIR)
 endforeach()
 
 if(NOT DEFINED TIME_LIMIT)
-  set(TIME_LIMIT 10)
+  set(TIME_LIMIT 5)
 endif()
 set(time_limit "${TIME_LIMIT}")
 if(EXISTS "${CASE_DIR}/timeout")
