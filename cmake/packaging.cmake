@@ -3,7 +3,8 @@
 include(GNUInstallDirs)
 
 get_property(zifra_programs GLOBAL PROPERTY ZIFRA_PROGRAMS)
-install(TARGETS ${zifra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_property(zifra_tools GLOBAL PROPERTY ZIFRA_TOOLS)
+install(TARGETS ${zifra_programs} ${zifra_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
