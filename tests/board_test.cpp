@@ -14,8 +14,9 @@
 
 namespace {
 
-// Each program's grid as the README's table gives it: every cell is drawn as
-// the letter of its box, boxes lettered from the top left, across first.
+// Each program's grid, its boxes 3 across by 2 down, 3 by 3, 4 across by 3
+// down, 4 by 4 and 5 by 5: every cell is drawn as the letter of its box, boxes
+// lettered from the top left, across first.
 struct drawn_layout {
     int size, box_w, box_h;
     const char* lines[25];
