@@ -1,13 +1,114 @@
 // Geometry tables and masks, checked in whichever geometry this test is
-// built for.
+// built for. The layout is checked against drawings of each program's grid,
+// not against the build constants the tables are made from, so that a
+// program built with boxes of the wrong shape fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
+#include <vector>
 
 #include "board.h"
+#include "cell_tables.h"
 
 namespace {
+
+// Each program's grid, its boxes 3 across by 2 down, 3 by 3, 4 across by 3
+// down, 4 by 4 and 5 by 5: every cell is drawn as the letter of its box, boxes
+// lettered from the top left, across first.
+struct drawn_layout {
+    int size, box_w, box_h;
+    const char* lines[25];
+};
+
+// clang-format off
+const drawn_layout layouts[] = {
+    {6, 3, 2, {
+        "aaabbb",
+        "aaabbb",
+        "cccddd",
+        "cccddd",
+        "eeefff",
+        "eeefff"}},
+    {9, 3, 3, {
+        "aaabbbccc",
+        "aaabbbccc",
+        "aaabbbccc",
+        "dddeeefff",
+        "dddeeefff",
+        "dddeeefff",
+        "ggghhhiii",
+        "ggghhhiii",
+        "ggghhhiii"}},
+    {12, 4, 3, {
+        "aaaabbbbcccc",
+        "aaaabbbbcccc",
+        "aaaabbbbcccc",
+        "ddddeeeeffff",
+        "ddddeeeeffff",
+        "ddddeeeeffff",
+        "gggghhhhiiii",
+        "gggghhhhiiii",
+        "gggghhhhiiii",
+        "jjjjkkkkllll",
+        "jjjjkkkkllll",
+        "jjjjkkkkllll"}},
+    {16, 4, 4, {
+        "aaaabbbbccccdddd",
+        "aaaabbbbccccdddd",
+        "aaaabbbbccccdddd",
+        "aaaabbbbccccdddd",
+        "eeeeffffgggghhhh",
+        "eeeeffffgggghhhh",
+        "eeeeffffgggghhhh",
+        "eeeeffffgggghhhh",
+        "iiiijjjjkkkkllll",
+        "iiiijjjjkkkkllll",
+        "iiiijjjjkkkkllll",
+        "iiiijjjjkkkkllll",
+        "mmmmnnnnoooopppp",
+        "mmmmnnnnoooopppp",
+        "mmmmnnnnoooopppp",
+        "mmmmnnnnoooopppp"}},
+    {25, 5, 5, {
+        "aaaaabbbbbcccccdddddeeeee",
+        "aaaaabbbbbcccccdddddeeeee",
+        "aaaaabbbbbcccccdddddeeeee",
+        "aaaaabbbbbcccccdddddeeeee",
+        "aaaaabbbbbcccccdddddeeeee",
+        "fffffggggghhhhhiiiiijjjjj",
+        "fffffggggghhhhhiiiiijjjjj",
+        "fffffggggghhhhhiiiiijjjjj",
+        "fffffggggghhhhhiiiiijjjjj",
+        "fffffggggghhhhhiiiiijjjjj",
+        "kkkkklllllmmmmmnnnnnooooo",
+        "kkkkklllllmmmmmnnnnnooooo",
+        "kkkkklllllmmmmmnnnnnooooo",
+        "kkkkklllllmmmmmnnnnnooooo",
+        "kkkkklllllmmmmmnnnnnooooo",
+        "pppppqqqqqrrrrrsssssttttt",
+        "pppppqqqqqrrrrrsssssttttt",
+        "pppppqqqqqrrrrrsssssttttt",
+        "pppppqqqqqrrrrrsssssttttt",
+        "pppppqqqqqrrrrrsssssttttt",
+        "uuuuuvvvvvwwwwwxxxxxyyyyy",
+        "uuuuuvvvvvwwwwwxxxxxyyyyy",
+        "uuuuuvvvvvwwwwwxxxxxyyyyy",
+        "uuuuuvvvvvwwwwwxxxxxyyyyy",
+        "uuuuuvvvvvwwwwwxxxxxyyyyy"}},
+};
+// clang-format on
+
+const drawn_layout* layout_of_this_build() {
+    for (const drawn_layout& layout : layouts)
+        if (layout.size == SIZE) return &layout;
+    return nullptr;
+}
+
+// The box of a cell as drawn, numbered from 0 like its letter.
+int drawn_box(int x, int y) { return layout_of_this_build()->lines[y][x] - 'a'; }
+bool drawn_same_box(int x1, int y1, int x2, int y2) { return drawn_box(x1, y1) == drawn_box(x2, y2); }
 
 class Board : public ::testing::Test {
   protected:
@@ -22,6 +123,91 @@ bool same_box(int x1, int y1, int x2, int y2) {
     return box_of_x[x1] == box_of_x[x2] && box_of_y[y1] == box_of_y[y2];
 }
 
+TEST(Layout, BuildIsOneOfTheDrawnGrids) {
+    const drawn_layout* layout = layout_of_this_build();
+    ASSERT_NE(layout, nullptr) << "no drawing of a " << SIZE << "x" << SIZE << " grid";
+    EXPECT_EQ(BOX_W, layout->box_w);
+    EXPECT_EQ(BOX_H, layout->box_h);
+    for (int y = 0; y < SIZE; ++y) {
+        ASSERT_NE(layout->lines[y], nullptr) << "line " << y;
+        ASSERT_EQ(std::strlen(layout->lines[y]), static_cast<std::size_t>(SIZE)) << "line " << y;
+        for (int x = 0; x < SIZE; ++x) {
+            ASSERT_GE(drawn_box(x, y), 0);
+            ASSERT_LT(drawn_box(x, y), SIZE);
+        }
+    }
+}
+
+// The tables say of every two cells whether they share a box as the
+// drawing does, and number the boxes as its letters.
+TEST_F(Board, BoxesAreTheDrawnOnes) {
+    ASSERT_NE(layout_of_this_build(), nullptr);
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            int box = drawn_box(x, y);
+            EXPECT_EQ(box_of_y[y] * BOXES_ACROSS + box_of_x[x], box) << x << "," << y;
+            int first_x = x, first_y = y;  // the drawn box's top left cell
+            while (first_x > 0 && drawn_box(first_x - 1, y) == box) --first_x;
+            while (first_y > 0 && drawn_box(x, first_y - 1) == box) --first_y;
+            EXPECT_EQ(box_first_x[x], first_x) << x << "," << y;
+            EXPECT_EQ(box_first_y[y], first_y) << x << "," << y;
+            for (int x2 = 0; x2 < SIZE; ++x2)
+                for (int y2 = 0; y2 < SIZE; ++y2)
+                    ASSERT_EQ(same_box(x, y, x2, y2), drawn_same_box(x, y, x2, y2))
+                        << x << "," << y << " and " << x2 << "," << y2;
+        }
+}
+
+// The unit tables hold the drawn boxes: a box's cells across, then down.
+TEST(Layout, BoxUnitsAreTheDrawnBoxes) {
+    ASSERT_NE(layout_of_this_build(), nullptr);
+    build_cell_tables();
+    for (int box = 0; box < SIZE; ++box) {
+        std::vector<int> drawn;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x)
+                if (drawn_box(x, y) == box) drawn.push_back(cell_index(x, y));
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(SIZE)) << "box " << box;
+        std::vector<int> table(unit_cells[2 * SIZE + box], unit_cells[2 * SIZE + box] + SIZE);
+        EXPECT_EQ(table, drawn) << "box " << box;
+        for (int cell : drawn) EXPECT_EQ(units_of_cell[cell].box, 2 * SIZE + box);
+    }
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            int cell = cell_index(x, y);
+            int peers = 0;
+            for (int x2 = 0; x2 < SIZE; ++x2)
+                for (int y2 = 0; y2 < SIZE; ++y2)
+                    peers += (x2 == x || y2 == y || drawn_same_box(x, y, x2, y2)) && !(x2 == x && y2 == y);
+            ASSERT_EQ(peers, PEERS);
+            std::vector<int> table(peers_of_cell[cell], peers_of_cell[cell] + PEERS);
+            for (int p : table)
+                EXPECT_TRUE(p % SIZE == x || p / SIZE == y || drawn_same_box(x, y, p % SIZE, p / SIZE))
+                    << x << "," << y << " has " << p % SIZE << "," << p / SIZE;
+            std::sort(table.begin(), table.end());
+            EXPECT_EQ(std::unique(table.begin(), table.end()), table.end()) << x << "," << y;
+        }
+}
+
+#if ZIFRA_SIZE == 12
+// A few cells of the 12x12 grid (boxes 4 across, 3 down), written out:
+// boxes break after every 4th cell of a line and every 3rd line.
+TEST_F(Board, TwelveByTwelveBoxesBreakAfterFourCellsAndThreeLines) {
+    struct pair {
+        int x1, y1, x2, y2;
+        bool shared;
+    };
+    const pair pairs[] = {
+        {3, 0, 4, 0, false},  {0, 2, 0, 3, false},  {0, 0, 3, 2, true},   {4, 0, 7, 2, true},
+        {7, 5, 8, 5, false},  {4, 3, 7, 5, true},   {8, 9, 11, 11, true}, {11, 8, 11, 9, false},
+        {2, 3, 2, 5, true},   {2, 5, 2, 6, false},  {0, 0, 0, 3, false},  {8, 6, 11, 8, true},
+    };
+    for (const pair& p : pairs)
+        EXPECT_EQ(same_box(p.x1, p.y1, p.x2, p.y2), p.shared)
+            << "(" << p.x1 << "," << p.y1 << ") and (" << p.x2 << "," << p.y2 << ")";
+}
+#endif
+
 TEST_F(Board, ValueBitsStartAtBitTwo) {
     EXPECT_EQ(value_bit[1], 4u);
     EXPECT_EQ(value_bit[SIZE], value_mask{1} << (SIZE + 1));
@@ -34,28 +220,12 @@ TEST_F(Board, EveryCellStartsWithEveryCandidate) {
         for (int y = 0; y < SIZE; ++y) EXPECT_EQ(candidates_of(x, y), all_values);
 }
 
-// Boxes break after every BOX_W-th cell of a line and every BOX_H-th line:
-// in the 12x12 build (4 across, 3 down) cells (3,0) and (4,0) differ, and so
-// do (0,2) and (0,3).
-TEST_F(Board, BoxesBreakAfterBoxWidthAndHeight) {
-    for (int i = 0; i + 1 < SIZE; ++i) {
-        EXPECT_EQ(same_box(i, 0, i + 1, 0), (i + 1) % BOX_W != 0) << "x " << i;
-        EXPECT_EQ(same_box(0, i, 0, i + 1), (i + 1) % BOX_H != 0) << "y " << i;
-    }
-    for (int i = 0; i < SIZE; ++i) {
-        EXPECT_EQ(box_first_x[i], box_of_x[i] * BOX_W);
-        EXPECT_EQ(box_first_y[i], box_of_y[i] * BOX_H);
-        EXPECT_LE(box_first_x[i], i);
-        EXPECT_LT(i, box_first_x[i] + BOX_W);
-        EXPECT_LE(box_first_y[i], i);
-        EXPECT_LT(i, box_first_y[i] + BOX_H);
-    }
-}
-
 // A placed value leaves the candidates of exactly the cell's peers: its line,
 // its column and its box, less the cell itself.
 TEST_F(Board, PlacedValueLeavesExactlyThePeers) {
-    const int expected_peers = 3 * (SIZE - 1) - (BOX_W - 1) - (BOX_H - 1);
+    const drawn_layout* layout = layout_of_this_build();
+    ASSERT_NE(layout, nullptr);
+    const int expected_peers = 3 * (SIZE - 1) - (layout->box_w - 1) - (layout->box_h - 1);
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
             init_tables();
@@ -65,7 +235,7 @@ TEST_F(Board, PlacedValueLeavesExactlyThePeers) {
             int lost = 0;
             for (int px = 0; px < SIZE; ++px)
                 for (int py = 0; py < SIZE; ++py) {
-                    const bool peer = (px == x || py == y || same_box(px, py, x, y));
+                    const bool peer = (px == x || py == y || drawn_same_box(px, py, x, y));
                     const bool has_v = (candidates_of(px, py) & value_bit[v]) != 0;
                     EXPECT_EQ(has_v, !peer) << px << "," << py;
                     EXPECT_EQ(std::bitset<32>(candidates_of(px, py)).count(),

@@ -5,11 +5,13 @@
 // memory, split into lines, each line converted with strtol. A board that
 // reading yields must give the same run as that board written out plainly;
 // a fault must give its message alone.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +45,12 @@ std::string read_back(std::FILE* f) {
     return s;
 }
 
+// Each run has the limits of a black-box case (see run_case.cmake): a fault
+// that makes the program search or write without end is stopped within
+// seconds, before it fills the disk, and fails the test.
+constexpr unsigned RUN_SECONDS = 10;
+constexpr rlim_t OUTPUT_CAP = 4 << 20;
+
 // A run of the program underway, its input and outputs in temporary files.
 struct started_run {
     pid_t pid;
@@ -61,6 +69,9 @@ started_run start_program(const std::string& input) {
         dup2(fileno(in), STDIN_FILENO);
         dup2(fileno(r.out), STDOUT_FILENO);
         dup2(fileno(r.err), STDERR_FILENO);
+        const rlimit cap{OUTPUT_CAP, OUTPUT_CAP};
+        setrlimit(RLIMIT_FSIZE, &cap);
+        alarm(RUN_SECONDS);  // kept across exec
         execl(ZIFRA_PROGRAM, ZIFRA_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -71,6 +82,9 @@ started_run start_program(const std::string& input) {
 run_result finish(const started_run& r) {
     int wait_status = 0;
     waitpid(r.pid, &wait_status, 0);
+    if (WIFSIGNALED(wait_status) && (WTERMSIG(wait_status) == SIGALRM || WTERMSIG(wait_status) == SIGXFSZ))
+        ADD_FAILURE() << "the program ran past " << RUN_SECONDS << " s or wrote past " << OUTPUT_CAP
+                      << " bytes and was killed";
     int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     return {read_back(r.out), read_back(r.err), status};
 }

@@ -22,8 +22,21 @@
 #   stdout_pipe_closed  standard output is a pipe whose reader has gone
 #            before the program writes; the file holds the SIGPIPE
 #            disposition the program starts with, "default" or "ignored"
+#   timeout  the case's time limit in seconds (none: TIME_LIMIT)
+#   output_cap  the most bytes the program may write to a file, to standard
+#            output and to standard error each (none: 4 MiB)
 # and any puzzle files the arguments name. The three closed-stream files
 # run the program through sh, and the stdout file is then not compared.
+#
+# Every case runs under its time limit and output cap, so that a fault that
+# makes the program search or write without end fails its case within
+# seconds instead of filling the disk until ctest gives up. The program is
+# killed at the time limit (execute_process's TIMEOUT, which ends the
+# program and any shell around it). The cap is the shell's ulimit -f on the
+# files the program writes, which kills the program a block past the cap;
+# a pipe or a device takes no disk, and only the time limit holds there.
+# TIME_LIMIT is the limit of a case without a timeout file (default 5;
+# tests/CMakeLists.txt sets it per build).
 #
 # Expected outputs are stored once, as the Shift_JIS build writes them on
 # Linux. For a Windows build (WINDOWS) every line feed is expected as CR LF,
@@ -36,6 +49,28 @@ foreach(required PROGRAM CASE_DIR WORK_DIR)
     message(FATAL_ERROR "run_case.cmake needs -D${required}=...")
   endif()
 endforeach()
+
+if(NOT DEFINED TIME_LIMIT)
+  set(TIME_LIMIT 5)
+endif()
+set(time_limit "${TIME_LIMIT}")
+if(EXISTS "${CASE_DIR}/timeout")
+  file(STRINGS "${CASE_DIR}/timeout" time_limit LIMIT_COUNT 1)
+endif()
+set(output_cap 4194304)
+if(EXISTS "${CASE_DIR}/output_cap")
+  file(STRINGS "${CASE_DIR}/output_cap" output_cap LIMIT_COUNT 1)
+endif()
+foreach(limit IN ITEMS time_limit output_cap)
+  if(NOT "${${limit}}" MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "${limit} of ${CASE_DIR} is no whole number above 0: ${${limit}}")
+  endif()
+endforeach()
+# ulimit -f counts blocks of 512 bytes in dash and of 1024 in bash; one more
+# block lets the size check below tell output past the cap from output that
+# just reaches it, whichever shell sh is.
+math(EXPR cap_blocks "${output_cap} / 512 + 1")
+set(cap_output "ulimit -f ${cap_blocks}")
 
 if(WINDOWS AND EXISTS "${CASE_DIR}/not_on_windows")
   file(READ "${CASE_DIR}/not_on_windows" reason)
@@ -121,19 +156,43 @@ if(EXISTS "${CASE_DIR}/stdin_closed" OR EXISTS "${CASE_DIR}/stdout_closed"
   endif()
 endif()
 
+# The shell that sets the cap execs the program (given as its arguments), so
+# that the program itself is the process that the time limit kills.
+file(REMOVE "${WORK_DIR}/stdout" "${WORK_DIR}/stderr" "${WORK_DIR}/status")
 if(shell_script STREQUAL "")
   cmake_language(EVAL CODE "
-    execute_process(COMMAND ${command}
+    execute_process(COMMAND sh -c [==[${cap_output} && exec \"$@\"]==] run_case ${command}
       WORKING_DIRECTORY [==[${CASE_DIR}]==]
       INPUT_FILE [==[${input}]==]
       OUTPUT_FILE [==[${output}]==]
       ERROR_FILE [==[${WORK_DIR}/stderr]==]
+      TIMEOUT ${time_limit}
       RESULT_VARIABLE status)")
 else()
-  file(REMOVE "${WORK_DIR}/status")
-  execute_process(COMMAND sh -c "${shell_script}" WORKING_DIRECTORY "${CASE_DIR}"
-    RESULT_VARIABLE shell_status)
-  file(STRINGS "${WORK_DIR}/status" status LIMIT_COUNT 1)
+  execute_process(COMMAND sh -c "${cap_output} && ${shell_script}" WORKING_DIRECTORY "${CASE_DIR}"
+    TIMEOUT ${time_limit} RESULT_VARIABLE status)
+  if(EXISTS "${WORK_DIR}/status")
+    file(STRINGS "${WORK_DIR}/status" status LIMIT_COUNT 1)
+  endif()
+endif()
+
+# A run past its limits fails as such, whatever it wrote.
+set(failed FALSE)
+if(status MATCHES "timeout")
+  message("the program ran past the time limit of ${time_limit} s and was killed")
+  set(failed TRUE)
+endif()
+foreach(stream IN LISTS streams)
+  if(EXISTS "${WORK_DIR}/${stream}")
+    file(SIZE "${WORK_DIR}/${stream}" written)
+    if(written GREATER output_cap)
+      message("the program wrote past the cap of ${output_cap} bytes on ${stream} and was stopped")
+      set(failed TRUE)
+    endif()
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "case ${CASE_DIR} failed")
 endif()
 
 set(expect_dir "${CASE_DIR}")
@@ -173,7 +232,6 @@ if(EXISTS "${expect_dir}/status")
   file(STRINGS "${expect_dir}/status" expected_status LIMIT_COUNT 1)
 endif()
 
-set(failed FALSE)
 if(NOT status STREQUAL expected_status)
   message("exit status: expected ${expected_status}, got ${status}")
   set(failed TRUE)
@@ -182,8 +240,9 @@ foreach(stream IN LISTS streams)
   read_expected(${stream} expected)
   file(READ "${WORK_DIR}/${stream}" actual HEX)
   if(NOT actual STREQUAL expected)
-    file(READ "${WORK_DIR}/${stream}" actual_text)
-    message("${stream} differs from ${expect_dir}/${stream}; got (${WORK_DIR}/${stream}):\n${actual_text}")
+    file(READ "${WORK_DIR}/${stream}" actual_text LIMIT 4096)
+    message("${stream} differs from ${expect_dir}/${stream}; got (${WORK_DIR}/${stream}, "
+      "its first 4 KiB at most):\n${actual_text}")
     set(failed TRUE)
   endif()
 endforeach()

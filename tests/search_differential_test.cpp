@@ -220,10 +220,113 @@ TEST(SearchDifferential, SameBytesAsTheReference) {
     EXPECT_GT(seen.stalled_at_once, 0);
 }
 
-// Deduction keeps counts across its placements; the same passes written
-// plainly, asking lone_candidate and hidden_single afresh for every cell,
-// must fill the same cells and leave the same open cells in the same order.
-void load_plainly(const grid& g) {
+// The singles rules read plainly, from a grid of their own and in the words
+// of the rules, sharing nothing with the program's deduction: a value is a
+// candidate of an empty cell when its line, its column and its box do not
+// hold it yet, and a value of an empty cell is a hidden single when no other
+// empty cell of its column, of its line or of its box may take it.
+struct plain_grid {
+    grid g;  // g[y * SIZE + x], as generated
+    bool in_line[SIZE][SIZE + 1] = {}, in_column[SIZE][SIZE + 1] = {}, in_box[SIZE][SIZE + 1] = {};
+
+    static int box(int x, int y) { return y / BOX_H * BOXES_ACROSS + x / BOX_W; }
+    int at(int x, int y) const { return g[static_cast<std::size_t>(y * SIZE + x)]; }
+    void put(int v, int x, int y) {
+        g[static_cast<std::size_t>(y * SIZE + x)] = v;
+        in_line[y][v] = in_column[x][v] = in_box[box(x, y)][v] = true;
+    }
+    explicit plain_grid(const grid& givens) : g(givens) {
+        for (int x = 0; x < SIZE; ++x)
+            for (int y = 0; y < SIZE; ++y)
+                if (at(x, y) != 0) put(at(x, y), x, y);
+    }
+    bool may_take(int x, int y, int v) const {
+        return at(x, y) == 0 && !in_line[y][v] && !in_column[x][v] && !in_box[box(x, y)][v];
+    }
+};
+
+// A hidden single v of a cell, and the units in which the cell is v's only
+// place.
+struct plain_single {
+    int v = 0;
+    bool column = false, line = false, box = false;
+};
+
+int places_in_column(const plain_grid& p, int x, int v) {
+    int n = 0;
+    for (int y = 0; y < SIZE; ++y) n += p.may_take(x, y, v);
+    return n;
+}
+
+int places_in_line(const plain_grid& p, int y, int v) {
+    int n = 0;
+    for (int x = 0; x < SIZE; ++x) n += p.may_take(x, y, v);
+    return n;
+}
+
+int places_in_box(const plain_grid& p, int x, int y, int v) {
+    int n = 0;
+    for (int bx = x / BOX_W * BOX_W; bx < x / BOX_W * BOX_W + BOX_W; ++bx)
+        for (int by = y / BOX_H * BOX_H; by < y / BOX_H * BOX_H + BOX_H; ++by) n += p.may_take(bx, by, v);
+    return n;
+}
+
+int plain_lone_candidate(const plain_grid& p, int x, int y) {
+    int found = 0;
+    for (int v = 1; v <= SIZE; ++v)
+        if (p.may_take(x, y, v)) {
+            if (found != 0) return 0;
+            found = v;
+        }
+    return found;
+}
+
+// The smallest candidate with a single place in the column, line or box.
+int plain_hidden_single(const plain_grid& p, int x, int y, plain_single* why = nullptr) {
+    for (int v = 1; v <= SIZE; ++v) {
+        if (!p.may_take(x, y, v)) continue;
+        bool column = places_in_column(p, x, v) == 1, line = places_in_line(p, y, v) == 1,
+             box = places_in_box(p, x, y, v) == 1;
+        if (column || line || box) {
+            if (why) *why = {v, column, line, box};
+            return v;
+        }
+    }
+    return 0;
+}
+
+// What a run of the passes went through, so the test can tell that it saw
+// each case that deduction must treat as the plain rules do.
+struct pass_record {
+    int passes_that_placed = 0;
+    bool cell_without_candidate = false;  // an open cell was left with none
+    bool value_without_place = false;     // a value missing from a unit had no open place there
+    // placements that a single rule made: the cell's only candidate and no
+    // hidden single; or a hidden single in one unit alone, the cell having
+    // other candidates
+    int by_lone_alone = 0, by_column_alone = 0, by_line_alone = 0, by_box_alone = 0;
+};
+
+void record_dead_ends(const plain_grid& p, pass_record& record) {
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            bool any = false;
+            for (int v = 1; v <= SIZE; ++v) any |= p.may_take(x, y, v);
+            if (p.at(x, y) == 0 && !any) record.cell_without_candidate = true;
+        }
+    for (int i = 0; i < SIZE; ++i)
+        for (int v = 1; v <= SIZE; ++v) {
+            int bx = i % BOXES_ACROSS * BOX_W, by = i / BOXES_ACROSS * BOX_H;
+            if ((!p.in_line[i][v] && places_in_line(p, i, v) == 0) ||
+                (!p.in_column[i][v] && places_in_column(p, i, v) == 0) ||
+                (!p.in_box[plain_grid::box(bx, by)][v] && places_in_box(p, bx, by, v) == 0))
+                record.value_without_place = true;
+        }
+}
+
+// Loads the givens into the program's board and masks, as the program's
+// deduction is then asked about single cells.
+void load_into_program(const grid& g) {
     init_tables();
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
@@ -233,108 +336,102 @@ void load_plainly(const grid& g) {
         }
 }
 
-// What a run of the passes went through, so the test can tell that it saw
-// each case that deduction must treat as the plain rules do.
-struct pass_record {
-    int passes_that_placed = 0;
-    bool cell_without_candidate = false;  // an open cell was left with none
-    bool value_without_place = false;     // a value missing from a unit had no open place there
-};
-
-// A unit, by its cells: line y, column x or box b, as cell_tables.h numbers units.
-std::vector<int> unit_of(int u) {
-    std::vector<int> cells;
-    for (int j = 0; j < SIZE; ++j) {
-        if (u < SIZE) cells.push_back(u * SIZE + j);
-        else if (u < 2 * SIZE) cells.push_back(j * SIZE + (u - SIZE));
-        else {
-            int b = u - 2 * SIZE;
-            int x = (b % BOXES_ACROSS) * BOX_W + j % BOX_W, y = (b / BOXES_ACROSS) * BOX_H + j / BOX_W;
-            cells.push_back(y * SIZE + x);
-        }
-    }
-    return cells;
-}
-
-void record_dead_ends(pass_record& record) {
-    for (int cell = 0; cell < CELLS; ++cell) {
-        int x = cell % SIZE, y = cell / SIZE;
-        if (board[x][y] == 0 && candidates_of(x, y) == 0) record.cell_without_candidate = true;
-    }
-    for (int u = 0; u < 3 * SIZE; ++u)
-        for (int v = 1; v <= SIZE; ++v) {
-            bool placed = false, placeable = false;
-            for (int cell : unit_of(u)) {
-                int x = cell % SIZE, y = cell / SIZE;
-                placed |= board[x][y] == v;
-                placeable |= board[x][y] == 0 && (candidates_of(x, y) & value_bit[v]) != 0;
-            }
-            if (!placed && !placeable) record.value_without_place = true;
-        }
-}
-
-std::vector<int> plain_passes(const grid& g, pass_record& record) {
-    load_plainly(g);
+// The passes as the rules state them: the open cells in column order, each
+// pass walking them first to last, a placement seen at once by the cells
+// after it, until a pass places nothing. Along the way the program's
+// lone_candidate and hidden_single are asked about every cell looked at (its
+// board and masks kept in step) and must name the same values.
+std::vector<int> plain_passes(const grid& g, pass_record& record, plain_grid& p, const std::string& what) {
+    load_into_program(g);
     std::vector<int> open;  // x * SIZE + y, in column order
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y)
-            if (board[x][y] == 0) open.push_back(x * SIZE + y);
+            if (p.at(x, y) == 0) open.push_back(x * SIZE + y);
+    int disagreements = 0;
     for (bool placed = true; placed && !open.empty();) {
         placed = false;
         std::vector<int> kept;
         for (int cell : open) {
             int x = cell / SIZE, y = cell % SIZE;
-            int v = lone_candidate(x, y);
-            if (v == 0) v = hidden_single(x, y);
-            if (v != 0) {
-                place_value(v, x, y);
-                placed = true;
-            } else {
-                kept.push_back(cell);
+            plain_single why;
+            int lone = plain_lone_candidate(p, x, y);
+            int hidden = plain_hidden_single(p, x, y, &why);
+            if (disagreements < 5 && (lone_candidate(x, y) != lone || hidden_single(x, y) != hidden)) {
+                ++disagreements;
+                ADD_FAILURE() << what << ": cell (" << x << "," << y << ") lone candidate " << lone_candidate(x, y)
+                              << " (plainly " << lone << "), hidden single " << hidden_single(x, y)
+                              << " (plainly " << hidden << ")";
             }
+            int v = lone != 0 ? lone : hidden;
+            if (v == 0) {
+                kept.push_back(cell);
+                continue;
+            }
+            if (lone != 0 && hidden == 0) ++record.by_lone_alone;
+            if (lone == 0 && why.column + why.line + why.box == 1) {
+                record.by_column_alone += why.column;
+                record.by_line_alone += why.line;
+                record.by_box_alone += why.box;
+            }
+            p.put(v, x, y);
+            place_value(v, x, y);
+            placed = true;
         }
         record.passes_that_placed += placed;
         open = kept;
     }
-    record_dead_ends(record);
+    record_dead_ends(p, record);
     return open;
 }
 
 TEST(DeduceDifferential, SamePassesAsThePlainRules) {
     int stalled = 0, complete = 0, cascades = 0, cells_without_candidate = 0, values_without_place = 0;
+    pass_record all;
     for (int seed = 1; seed <= 300; ++seed) {
         rng.seed(static_cast<unsigned>(seed));
         grid g = random_solution();
         blank_random_cells(g, 1 + below(percent_of_cells(80)));
         if (seed % 3 == 0) blank_lines(g, 1 + below(BOX_H));
         if (seed % 4 == 0) falsify_a_given(g);
+        std::string what = "seed " + std::to_string(seed);
         pass_record record;
-        std::vector<int> expected_open = plain_passes(g, record);
-        signed char expected_board[SIZE][SIZE];
-        std::copy(&board[0][0], &board[0][0] + CELLS, &expected_board[0][0]);
+        plain_grid expected(g);
+        std::vector<int> expected_open = plain_passes(g, record, expected, what);
 
-        load_plainly(g);
+        load_into_program(g);
         init_tables();  // deduce places the givens itself
         std::vector<int> open;
         if (deduce() == 0)
             for (int i = 0; i < pending_left; ++i) open.push_back(pending[i][0] * SIZE + pending[i][1]);
-        EXPECT_EQ(open, expected_open) << "seed " << seed;
-        EXPECT_TRUE(std::equal(&board[0][0], &board[0][0] + CELLS, &expected_board[0][0]))
-            << "seed " << seed;
+        EXPECT_EQ(open, expected_open) << what;
+        int differing = 0;
+        for (int x = 0; x < SIZE; ++x)
+            for (int y = 0; y < SIZE; ++y) differing += board[x][y] != expected.at(x, y);
+        EXPECT_EQ(differing, 0) << what << ": cells that differ from the plain passes";
         if (open.empty()) ++complete;
         else ++stalled;
         cascades += record.passes_that_placed >= 3;
         cells_without_candidate += record.cell_without_candidate;
         values_without_place += record.value_without_place;
+        all.by_lone_alone += record.by_lone_alone;
+        all.by_column_alone += record.by_column_alone;
+        all.by_line_alone += record.by_line_alone;
+        all.by_box_alone += record.by_box_alone;
     }
     EXPECT_GT(complete, 0);
     EXPECT_GT(stalled, 0);
     EXPECT_GT(cascades, 0);
     EXPECT_GT(cells_without_candidate, 0);
     EXPECT_GT(values_without_place, 0);
+    EXPECT_GT(all.by_lone_alone, 0);
+    EXPECT_GT(all.by_column_alone, 0);
+    EXPECT_GT(all.by_line_alone, 0);
+    EXPECT_GT(all.by_box_alone, 0);
     std::printf("complete %d, stalled %d, three passes or more %d, a cell without candidate %d, "
-                "a value without place %d\n",
-                complete, stalled, cascades, cells_without_candidate, values_without_place);
+                "a value without place %d; placed by one rule alone: lone candidate %d, column %d, "
+                "line %d, box %d\n",
+                complete, stalled, cascades, cells_without_candidate, values_without_place, all.by_lone_alone,
+                all.by_column_alone, all.by_line_alone, all.by_box_alone);
 }
 
 }  // namespace
