@@ -1,5 +1,6 @@
 #include "propagation.h"
 
+#include "core_assert.h"
 #include "deduce.h"
 #include "matching.h"
 
@@ -163,6 +164,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
 // its one place.
 [[gnu::always_inline]] inline bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
+    ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & bit));
     const unit_place* own = places_of_cell[cell];
     s.value[cell] = static_cast<unsigned char>(v);
     open_word(s, cell) &= ~open_bit(cell);
@@ -360,6 +362,7 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
 }
 
 bool take_out_and_propagate(grid_state& s, int cell, int v) {
+    ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & value_bit[v]));
     start_propagation();
     bool changed = false;
     const unit_place& line = places_of_cell[cell][0];
