@@ -100,6 +100,7 @@ void print_solution(const signed char* values) {
         return;
     }
     if constexpr (ONE_DIGIT) {
+#pragma GCC unroll 4
         for (int j = 0; j < solution_cell_count; ++j)
             solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
         write_grid(solution_text, solution_end);

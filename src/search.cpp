@@ -90,6 +90,7 @@ ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once
 
 // The values of a solved state's list entries, in list order.
 void read_solution(const grid_state& s, signed char* values) {
+#pragma GCC unroll 4
     for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
 }
 
