@@ -99,7 +99,7 @@ void print_solution(const signed char* values) {
         print_board();
         return;
     }
-    if constexpr (ONE_DIGIT) {
+    if constexpr (ONE_DIGIT) {  // unrolled, as read_solution is, for the same reason
 #pragma GCC unroll 4
         for (int j = 0; j < solution_cell_count; ++j)
             solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);

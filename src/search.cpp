@@ -88,7 +88,9 @@ ZIFRA_PER_THREAD int held_count;
 ZIFRA_PER_THREAD int held_limit;             // solutions the branch searched as a whole may hold
 ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once it holds a solution
 
-// The values of a solved state's list entries, in list order.
+// The values of a solved state's list entries, in list order. (Unrolled: it
+// runs for every solution, and a many-solution 9x9 grid spends a twentieth
+// of its time here.)
 void read_solution(const grid_state& s, signed char* values) {
 #pragma GCC unroll 4
     for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
