@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core_assert.h"
 #include "geometry.h"
 
 ZIFRA_CORE_BEGIN
@@ -30,9 +31,17 @@ extern ZIFRA_PER_THREAD int box_first_y[SIZE];                 // first line of 
 // every line, column and box. Leaves board alone.
 void init_tables();
 
-// Writes v into the cell and takes v out of its three masks. Checks nothing:
-// v must be a candidate of the cell.
+// The values that may still go into the cell.
+inline value_mask candidates_of(int x, int y) {
+    return box_free[box_of_x[x]][box_of_y[y]] & col_free[x] & row_free[y];
+}
+
+// Writes v into the cell and takes v out of its three masks. v must be a
+// candidate of the cell (checked only where asserts are on); the cell may
+// already show v, as a given does when it is loaded.
 inline void place_value(int v, int x, int y) {
+    ZIFRA_ASSERT(v >= 1 && v <= SIZE && (candidates_of(x, y) & value_bit[v]));
+    ZIFRA_ASSERT(board[x][y] == 0 || board[x][y] == v);
     board[x][y] = static_cast<signed char>(v);
     col_free[x] &= value_clear[v];
     row_free[y] &= value_clear[v];
@@ -41,15 +50,11 @@ inline void place_value(int v, int x, int y) {
 
 // Undoes place_value(v, x, y).
 inline void remove_value(int v, int x, int y) {
+    ZIFRA_ASSERT(board[x][y] == v);
     board[x][y] = 0;
     col_free[x] |= value_bit[v];
     row_free[y] |= value_bit[v];
     box_free[box_of_x[x]][box_of_y[y]] |= value_bit[v];
-}
-
-// The values that may still go into the cell.
-inline value_mask candidates_of(int x, int y) {
-    return box_free[box_of_x[x]][box_of_y[y]] & col_free[x] & row_free[y];
 }
 
 ZIFRA_CORE_END

@@ -8,6 +8,7 @@
 
 #include "board.h"
 #include "cell_tables.h"
+#include "core_assert.h"
 #include "grid_output.h"
 #include "messages.h"
 
@@ -211,6 +212,7 @@ void peer_loses(int p, value_mask bit) {
 void place_counted(int v, int x, int y) {
     int cell = cell_index(x, y);
     value_mask bit = value_bit[v];
+    ZIFRA_ASSERT(board[x][y] == 0 && (open_candidates[cell] & bit));
     const cell_units& units = units_of_cell[cell];
     const cell_places& places = places_of_cell[cell];
     value_mask others = open_candidates[cell] & ~bit;

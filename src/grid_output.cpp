@@ -61,12 +61,14 @@ void write_grid(const char* text, const char* end) {
 // The solutions of one search differ only in its open cells. Where every
 // number takes the same columns ("%3d" always, "%d " while values have one
 // digit) the grid's text is made once and each solution rewrites only the
-// numbers of those cells.
+// numbers of those cells: their last two columns, or on grids whose values
+// all have one digit, that digit alone.
 ZIFRA_PER_THREAD const unsigned char (*solution_cells)[2];
 ZIFRA_PER_THREAD int solution_cell_count;
 ZIFRA_PER_THREAD bool fixed_widths;
 ZIFRA_PER_THREAD int number_width;
 ZIFRA_PER_THREAD int solution_offsets[CELLS];
+constexpr bool ONE_DIGIT = SIZE < 10;
 ZIFRA_PER_THREAD char solution_text[GRID_BYTES];
 ZIFRA_PER_THREAD char* solution_end;
 
@@ -87,13 +89,21 @@ void start_solutions(const unsigned char (*cells)[2], int count) {
     // Each number's last two columns are rewritten: before them a "%3d"
     // number has a blank in every grid.
     for (int j = 0; j < count; ++j)
-        solution_offsets[j] = cells[j][1] * (number_width * SIZE + 1) + cells[j][0] * number_width + number_width - 2;
+        solution_offsets[j] = cells[j][1] * (number_width * SIZE + 1) + cells[j][0] * number_width + number_width - 2 +
+                              (ONE_DIGIT && !unformatted_output);
 }
 
 void print_solution(const signed char* values) {
     if (!fixed_widths) {
         for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j][0]][solution_cells[j][1]] = values[j];
         print_board();
+        return;
+    }
+    if constexpr (ONE_DIGIT) {  // unrolled, as read_solution is, for the same reason
+#pragma GCC unroll 4
+        for (int j = 0; j < solution_cell_count; ++j)
+            solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
+        write_grid(solution_text, solution_end);
         return;
     }
     const number_text* texts = unformatted_output ? spaced_text : padded_text;

@@ -1,5 +1,6 @@
 #include "propagation.h"
 
+#include "core_assert.h"
 #include "deduce.h"
 #include "matching.h"
 
@@ -107,12 +108,16 @@ ZIFRA_PER_THREAD int failed_unit, failed_cell;
 // hard grid early.
 ZIFRA_PER_THREAD unsigned failures[UNITS];
 
-void start_propagation() {
+// A propagation without locked values never reads shrunk, so it is cleared
+// only for one with them: what a propagation without them left there is
+// only more to look at, never a wrong find.
+void start_propagation(bool locked_too = true) {
     forced_count = 0;
     lone_count = 0;
-    if (any_shrunk)
+    if (locked_too && any_shrunk) {
         for (value_mask& m : shrunk) m = 0;
-    any_shrunk = false;
+        any_shrunk = false;
+    }
     if constexpr (MATCHING)
         for (bool& stale : unit_stale) stale = false;
     failed_unit = failed_cell = -1;
@@ -163,6 +168,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
 // its one place.
 [[gnu::always_inline]] inline bool fill(grid_state& s, int cell, int v) {
     value_mask bit = value_bit[v];
+    ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & bit));
     const unit_place* own = places_of_cell[cell];
     s.value[cell] = static_cast<unsigned char>(v);
     open_word(s, cell) &= ~open_bit(cell);
@@ -345,7 +351,7 @@ bool load_state(grid_state& s) {
 }
 
 bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
-    start_propagation();
+    start_propagation(locked_too);
     if (fill(s, cell, v) && propagate(s, locked_too)) return true;
     if constexpr (WEIGHTED_BRANCHING) {
         if (failed_unit >= 0) ++failures[failed_unit];
@@ -360,6 +366,7 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
 }
 
 bool take_out_and_propagate(grid_state& s, int cell, int v) {
+    ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & value_bit[v]));
     start_propagation();
     bool changed = false;
     const unit_place& line = places_of_cell[cell][0];

@@ -27,6 +27,8 @@
 #include "search.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "board.h"
@@ -94,14 +96,25 @@ ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as
 ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
 ZIFRA_PER_THREAD int list_length;       // entries after it
 
-ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
+// A held solution is compared with another eight entries at a time, as
+// words whose first byte weighs most, so its row has room for a last word
+// and the bytes of that word past the list stay zero.
+using held_word = std::uint64_t;
+constexpr int HELD_WORD_BYTES = sizeof(held_word);
+constexpr int HELD_ROW = (CELLS + HELD_WORD_BYTES - 1) / HELD_WORD_BYTES * HELD_WORD_BYTES;
+static_assert(std::endian::native == std::endian::little, "held words are read byte-swapped");
+
+ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];  // held[i][j]: value of entry list_first + j
 ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
 ZIFRA_PER_THREAD int held_count;
 ZIFRA_PER_THREAD int held_limit;             // solutions the branch searched as a whole may hold
 ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once it holds a solution
 
-// The values of a solved state's list entries, in list order.
+// The values of a solved state's list entries, in list order. (Unrolled: it
+// runs for every solution, and a many-solution 9x9 grid spends a twentieth
+// of its time here.)
 void read_solution(const grid_state& s, signed char* values) {
+#pragma GCC unroll 4
     for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[list_first + j]]);
 }
 
@@ -110,6 +123,12 @@ void print_leaf(const grid_state& s) {
     read_solution(s, values);
     ++solution_count;
     print_solution(values);
+}
+
+// Zeros a held row past its entries, up to the end of the last word that
+// held_before compares.
+void pad_held_row(signed char* row) {
+    for (int j = list_length; j < HELD_ROW && j % HELD_WORD_BYTES != 0; ++j) row[j] = 0;
 }
 
 // Searches the branch at the top of the state stack, fewest ways first,
@@ -124,6 +143,7 @@ bool search_whole(int depth, bool kept) {
     if (!choose_branch(s, choice)) {
         if (held_count == held_limit) return false;
         read_solution(s, held[held_count]);
+        pad_held_row(held[held_count]);
         ++held_count;
         return true;
     }
@@ -144,6 +164,7 @@ bool search_whole(int depth, bool kept) {
 bool hold(const unsigned char* value) {
     if (held_count == held_limit) return false;
     for (int j = 0; j < list_length; ++j) held[held_count][j] = static_cast<signed char>(value[list_cell[list_first + j]]);
+    pad_held_row(held[held_count]);
     ++held_count;
     return true;
 }
@@ -160,13 +181,20 @@ bool search_branch_whole(int depth, int halvings) {
     return sat_search_whole(depth, hold);
 }
 
+// Whether held solution a comes before b in list order.
 bool held_before(int a, int b) {
-    return std::memcmp(held[a], held[b], static_cast<std::size_t>(list_length)) < 0;
+    for (int at = 0; at < list_length; at += HELD_WORD_BYTES) {
+        held_word wa, wb;
+        std::memcpy(&wa, held[a] + at, sizeof wa);
+        std::memcpy(&wb, held[b] + at, sizeof wb);
+        if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb);
+    }
+    return false;
 }
 
 void print_held() {
     for (int i = 0; i < held_count; ++i) held_order[i] = i;
-    std::sort(held_order, held_order + held_count, held_before);
+    std::sort(held_order, held_order + held_count, [](int a, int b) { return held_before(a, b); });
     for (int i = 0; i < held_count; ++i) {
         ++solution_count;
         print_solution(held[held_order[i]]);

@@ -11,6 +11,7 @@
 
 #include "board.h"
 #include "cell_tables.h"
+#include "core_assert.h"
 
 namespace {
 
@@ -264,5 +265,16 @@ TEST_F(Board, RemoveUndoesPlaceExactly) {
     EXPECT_TRUE(std::equal(std::begin(col_free), std::end(col_free), cols));
     EXPECT_TRUE(std::equal(&box_free[0][0], &box_free[0][0] + BOXES_ACROSS * BOXES_DOWN, &boxes[0][0]));
 }
+
+// Where asserts are on, the core stops at a broken precondition instead of
+// corrupting its masks: a value placed twice in one line is no candidate the
+// second time.
+#if ZIFRA_ASSERTS_ON
+TEST_F(Board, PlacingANonCandidateAborts) {
+    place_value(1, 0, 0);
+    EXPECT_DEATH(place_value(1, SIZE - 1, 0), "core precondition failed");
+    EXPECT_DEATH(remove_value(2, 0, 0), "core precondition failed");
+}
+#endif
 
 }  // namespace
