@@ -12,8 +12,11 @@ endif()
 set(CMAKE_INSTALL_DOCDIR "share/doc/${ZIFRA_PACKAGE_NAME}")
 include(GNUInstallDirs)
 
+# The solvers (ZIFRA_PROGRAMS), and any other program the build registers
+# for users (ZIFRA_TOOLS), install side by side.
 get_property(zifra_programs GLOBAL PROPERTY ZIFRA_PROGRAMS)
-install(TARGETS ${zifra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_property(zifra_tools GLOBAL PROPERTY ZIFRA_TOOLS)
+install(TARGETS ${zifra_programs} ${zifra_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Windows has no reader for manual pages.
