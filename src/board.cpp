@@ -1,16 +1,18 @@
 #include "board.h"
 
-signed char board[SIZE][SIZE];
-value_mask value_bit[SIZE + 1];
-value_mask value_clear[SIZE + 1];
-value_mask all_values;
-value_mask row_free[SIZE];
-value_mask col_free[SIZE];
-value_mask box_free[BOXES_ACROSS][BOXES_DOWN];
-int box_of_x[SIZE];
-int box_of_y[SIZE];
-int box_first_x[SIZE];
-int box_first_y[SIZE];
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD signed char board[SIZE][SIZE];
+ZIFRA_PER_THREAD value_mask value_bit[SIZE + 1];
+ZIFRA_PER_THREAD value_mask value_clear[SIZE + 1];
+ZIFRA_PER_THREAD value_mask all_values;
+ZIFRA_PER_THREAD value_mask row_free[SIZE];
+ZIFRA_PER_THREAD value_mask col_free[SIZE];
+ZIFRA_PER_THREAD value_mask box_free[BOXES_ACROSS][BOXES_DOWN];
+ZIFRA_PER_THREAD int box_of_x[SIZE];
+ZIFRA_PER_THREAD int box_of_y[SIZE];
+ZIFRA_PER_THREAD int box_first_x[SIZE];
+ZIFRA_PER_THREAD int box_first_y[SIZE];
 
 void init_tables() {
     all_values = 0;
@@ -30,3 +32,5 @@ void init_tables() {
     for (auto& box_column : box_free)
         for (value_mask& m : box_column) m = all_values;
 }
+
+ZIFRA_CORE_END

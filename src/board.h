@@ -10,19 +10,21 @@
 
 #include "geometry.h"
 
+ZIFRA_CORE_BEGIN
+
 using value_mask = std::uint32_t;
 
-extern signed char board[SIZE][SIZE];         // board[x][y]: 0 empty, else the value
-extern value_mask value_bit[SIZE + 1];        // value_bit[v]: the mask bit of value v
-extern value_mask value_clear[SIZE + 1];      // value_clear[v]: ~value_bit[v]
-extern value_mask all_values;                 // every value's bit
-extern value_mask row_free[SIZE];             // row_free[y]: values not yet in line y
-extern value_mask col_free[SIZE];             // col_free[x]: values not yet in column x
-extern value_mask box_free[BOXES_ACROSS][BOXES_DOWN];  // box_free[bx][by]
-extern int box_of_x[SIZE];                    // box column of column x
-extern int box_of_y[SIZE];                    // box row of line y
-extern int box_first_x[SIZE];                 // first column of the box of column x
-extern int box_first_y[SIZE];                 // first line of the box of line y
+extern ZIFRA_PER_THREAD signed char board[SIZE][SIZE];         // board[x][y]: 0 empty, else the value
+extern ZIFRA_PER_THREAD value_mask value_bit[SIZE + 1];        // value_bit[v]: the mask bit of value v
+extern ZIFRA_PER_THREAD value_mask value_clear[SIZE + 1];      // value_clear[v]: ~value_bit[v]
+extern ZIFRA_PER_THREAD value_mask all_values;                 // every value's bit
+extern ZIFRA_PER_THREAD value_mask row_free[SIZE];             // row_free[y]: values not yet in line y
+extern ZIFRA_PER_THREAD value_mask col_free[SIZE];             // col_free[x]: values not yet in column x
+extern ZIFRA_PER_THREAD value_mask box_free[BOXES_ACROSS][BOXES_DOWN];  // box_free[bx][by]
+extern ZIFRA_PER_THREAD int box_of_x[SIZE];                    // box column of column x
+extern ZIFRA_PER_THREAD int box_of_y[SIZE];                    // box row of line y
+extern ZIFRA_PER_THREAD int box_first_x[SIZE];                 // first column of the box of column x
+extern ZIFRA_PER_THREAD int box_first_y[SIZE];                 // first line of the box of line y
 
 // Fills the value bits and geometry tables and marks every value free in
 // every line, column and box. Leaves board alone.
@@ -49,3 +51,5 @@ inline void remove_value(int v, int x, int y) {
 inline value_mask candidates_of(int x, int y) {
     return box_free[box_of_x[x]][box_of_y[y]] & col_free[x] & row_free[y];
 }
+
+ZIFRA_CORE_END

@@ -1,11 +1,13 @@
 #include "cell_tables.h"
 
-cell_units units_of_cell[CELLS];
-int unit_cells[UNITS][SIZE];
-int peers_of_cell[CELLS][PEERS];
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD cell_units units_of_cell[CELLS];
+ZIFRA_PER_THREAD int unit_cells[UNITS][SIZE];
+ZIFRA_PER_THREAD int peers_of_cell[CELLS][PEERS];
 
 void build_cell_tables() {
-    static bool built = false;
+    static ZIFRA_PER_THREAD bool built = false;
     if (built) return;
     for (int i = 0; i < SIZE; ++i)
         for (int j = 0; j < SIZE; ++j) {
@@ -29,3 +31,5 @@ void build_cell_tables() {
         }
     built = true;
 }
+
+ZIFRA_CORE_END

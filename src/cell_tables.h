@@ -6,6 +6,8 @@
 
 #include "geometry.h"
 
+ZIFRA_CORE_BEGIN
+
 constexpr int UNITS = 3 * SIZE;  // there are as many boxes as lines
 // A cell sees the other cells of its line and column, and those of its box
 // outside both.
@@ -18,9 +20,11 @@ struct cell_units {
     int line, column, box;
 };
 
-extern cell_units units_of_cell[CELLS];
-extern int unit_cells[UNITS][SIZE];     // unit_cells[u][j]: the j-th cell of unit u
-extern int peers_of_cell[CELLS][PEERS];
+extern ZIFRA_PER_THREAD cell_units units_of_cell[CELLS];
+extern ZIFRA_PER_THREAD int unit_cells[UNITS][SIZE];     // unit_cells[u][j]: the j-th cell of unit u
+extern ZIFRA_PER_THREAD int peers_of_cell[CELLS][PEERS];
 
 // Fills the tables; they depend on the geometry only, so later calls do nothing.
 void build_cell_tables();
+
+ZIFRA_CORE_END

@@ -11,10 +11,12 @@
 #include "grid_output.h"
 #include "messages.h"
 
-unsigned char pending[CELLS][2];
-int pending_left;
-value_mask open_candidates[CELLS];
-std::uint32_t open_places[UNITS][SIZE + 1];
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD unsigned char pending[CELLS][2];
+ZIFRA_PER_THREAD int pending_left;
+ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
+ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
 
 namespace {
 
@@ -95,16 +97,16 @@ using place_mask = std::uint32_t;
 static_assert(SIZE <= 32, "a unit's places fit a place_mask");
 static_assert(std::is_same_v<place_mask, std::remove_all_extents_t<decltype(open_places)>>);
 
-value_mask single_place[UNITS];  // the values with one open place in u
+ZIFRA_PER_THREAD value_mask single_place[UNITS];  // the values with one open place in u
 
 struct cell_places {
     place_mask line, column, box;  // the cell's own bit in each of its units
     place_mask line_in_box, column_in_box;  // the places of its line and column within its box
 };
-cell_places places_of_cell[CELLS];
+ZIFRA_PER_THREAD cell_places places_of_cell[CELLS];
 
 void build_places_of_cells() {
-    static bool built = false;
+    static ZIFRA_PER_THREAD bool built = false;
     if (built) return;
     build_cell_tables();
     for (int u = 0; u < UNITS; ++u)
@@ -133,8 +135,8 @@ void build_places_of_cells() {
 using mark_word = std::uint64_t;
 constexpr int MARK_BITS = 64;
 constexpr int MARK_WORDS = (CELLS + MARK_BITS - 1) / MARK_BITS;
-mark_word marked[MARK_WORDS];
-short list_position[CELLS];  // of each open cell in pending
+ZIFRA_PER_THREAD mark_word marked[MARK_WORDS];
+ZIFRA_PER_THREAD short list_position[CELLS];  // of each open cell in pending
 
 void mark(int cell) {
     int position = list_position[cell];
@@ -309,3 +311,12 @@ int deduce() {
     pending_left = kept;
     return 0;
 }
+
+int load_open_cells() {
+    int count = load_givens();
+    count_open_places(count);
+    pending_left = count;
+    return count;
+}
+
+ZIFRA_CORE_END

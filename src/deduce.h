@@ -6,15 +6,17 @@
 #include "board.h"
 #include "cell_tables.h"
 
-extern unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
-extern int pending_left;                 // open cells left when the rules stalled
+ZIFRA_CORE_BEGIN
+
+extern ZIFRA_PER_THREAD unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
+extern ZIFRA_PER_THREAD int pending_left;                 // open cells left when the rules stalled
 
 // What the passes leave for the search to start from, cells and units
 // numbered as in cell_tables.h: each open cell's candidates (0 for a filled
 // cell) and, per unit and value, the open places of the unit that may take
 // the value (bit j for its j-th cell).
-extern value_mask open_candidates[CELLS];
-extern std::uint32_t open_places[UNITS][SIZE + 1];
+extern ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
+extern ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
 
 // Loads the givens into the masks, then places lone candidates and hidden
 // singles in passes over the open cells. Returns 1 when the grid is complete,
@@ -22,9 +24,16 @@ extern std::uint32_t open_places[UNITS][SIZE + 1];
 // grid with no empty cell end the run with their message and status 1.
 int deduce();
 
+// Loads the givens as deduce does and leaves every empty cell open, with
+// the candidates and places the search starts from, for a search whose
+// propagation places the singles itself. Returns the number of open cells.
+int load_open_cells();
+
 // The cell's only candidate, or 0 when it has none or several.
 int lone_candidate(int x, int y);
 
 // The smallest candidate of the cell that has no other place in its column,
 // its line or its box, or 0.
 int hidden_single(int x, int y);
+
+ZIFRA_CORE_END

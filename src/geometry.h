@@ -4,6 +4,10 @@
 // here, so no other file spells out a number of cells.
 #pragma once
 
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
+
 #if !defined(ZIFRA_SIZE) || !defined(ZIFRA_BOX_W) || !defined(ZIFRA_BOX_H)
 #error "a target must define ZIFRA_SIZE, ZIFRA_BOX_W and ZIFRA_BOX_H"
 #endif
@@ -27,3 +31,5 @@ constexpr int CELLS = SIZE * SIZE;
 static_assert(BOX_W >= 1 && BOX_H >= 1, "a box is at least one cell across and down");
 static_assert(SIZE == BOX_W * BOX_H, "a box holds every value once");
 static_assert(SIZE + 1 <= 31, "one mask bit per value fits 32 bits");
+
+ZIFRA_CORE_END

@@ -6,14 +6,16 @@
 #include "board.h"
 #include "messages.h"
 
-int unformatted_output;
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD int unformatted_output;
 
 namespace {
 
 // Three columns per number ("%3d") at most, and a line feed per line.
 constexpr int GRID_BYTES = SIZE * (3 * SIZE + 1) + 1 + 1;  // and one byte a number text may spill
 
-char grid_text[GRID_BYTES];
+ZIFRA_PER_THREAD char grid_text[GRID_BYTES];
 
 // The text of each value in either format, "%3d" or "%d " (0 <= v <= 99),
 // made once: copying it costs less than converting each number.
@@ -21,8 +23,8 @@ struct number_text {
     char bytes[4];
     int length;
 };
-number_text padded_text[SIZE + 1], spaced_text[SIZE + 1];
-bool number_texts_made;
+ZIFRA_PER_THREAD number_text padded_text[SIZE + 1], spaced_text[SIZE + 1];
+ZIFRA_PER_THREAD bool number_texts_made;
 
 void make_number_texts() {
     for (int v = 0; v <= SIZE; ++v) {
@@ -60,13 +62,13 @@ void write_grid(const char* text, const char* end) {
 // number takes the same columns ("%3d" always, "%d " while values have one
 // digit) the grid's text is made once and each solution rewrites only the
 // numbers of those cells.
-const unsigned char (*solution_cells)[2];
-int solution_cell_count;
-bool fixed_widths;
-int number_width;
-int solution_offsets[CELLS];
-char solution_text[GRID_BYTES];
-char* solution_end;
+ZIFRA_PER_THREAD const unsigned char (*solution_cells)[2];
+ZIFRA_PER_THREAD int solution_cell_count;
+ZIFRA_PER_THREAD bool fixed_widths;
+ZIFRA_PER_THREAD int number_width;
+ZIFRA_PER_THREAD int solution_offsets[CELLS];
+ZIFRA_PER_THREAD char solution_text[GRID_BYTES];
+ZIFRA_PER_THREAD char* solution_end;
 
 }  // namespace
 
@@ -104,3 +106,5 @@ void print_solution(const signed char* values) {
 void check_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("%s", text::output_failed);
 }
+
+ZIFRA_CORE_END

@@ -1,7 +1,11 @@
 // Writing grids and checking that standard output took them.
 #pragma once
 
-extern int unformatted_output;  // 1: numbers as "%d ", no banners, no count line
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
+
+extern ZIFRA_PER_THREAD int unformatted_output;  // 1: numbers as "%d ", no banners, no count line
 
 // Writes the whole board to standard output in the selected format, then an
 // empty line, and flushes, so each grid is out before the run goes on.
@@ -19,3 +23,5 @@ void print_solution(const signed char* values);
 // Flushes standard output and ends the run with the output-failure message
 // and status 1 if anything written to it so far was lost.
 void check_output();
+
+ZIFRA_CORE_END

@@ -1,6 +1,9 @@
 #include "matching.h"
 
 #include <bit>
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
 
 using place_mask = std::uint32_t;
 
@@ -93,3 +96,5 @@ bool match_all(const place_mask allowed[SIZE], place_mask kept[SIZE]) {
     }
     return true;
 }
+
+ZIFRA_CORE_END

@@ -5,6 +5,8 @@
 
 #include "geometry.h"
 
+ZIFRA_CORE_BEGIN
+
 // SIZE items each take one of SIZE slots, every slot taken once: given
 // what each item may take (allowed[j], bit k for slot k), keeps in kept[j]
 // only the slots that some such assignment gives item j. False when there is
@@ -14,3 +16,5 @@
 // connected part of that graph, each part being what one of its items reaches
 // and is reached from. This covers every naked and hidden subset.
 bool match_all(const std::uint32_t allowed[SIZE], std::uint32_t kept[SIZE]);
+
+ZIFRA_CORE_END

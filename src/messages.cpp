@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
 
 // Each entry holds the Shift_JIS bytes first and the same text in UTF-8
 // second; the UTF-8 column is also the readable form of the first.
@@ -52,3 +55,5 @@ void fail(const char* format, ...) {
     va_end(args);
     std::exit(1);
 }
+
+ZIFRA_CORE_END

@@ -3,6 +3,10 @@
 // consoles expect; the build can select their UTF-8 twins instead.
 #pragma once
 
+#include "core_namespace.h"
+
+ZIFRA_CORE_BEGIN
+
 namespace text {
 extern const char* const usage_title;       // %d: SIZE, twice
 extern const char* const usage_attribution;
@@ -23,3 +27,5 @@ extern const char* const output_failed;
 // Writes the formatted message to standard error and ends the process with
 // status 1.
 [[noreturn]] void fail(const char* format, ...);
+
+ZIFRA_CORE_END

@@ -2,6 +2,8 @@
 
 #include "propagation.h"
 
+ZIFRA_CORE_BEGIN
+
 namespace {
 
 // On the largest grids a pass that took something out is followed by
@@ -29,3 +31,5 @@ bool take_out_dead_candidates(int depth) {
     }
     return true;
 }
+
+ZIFRA_CORE_END

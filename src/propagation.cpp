@@ -3,7 +3,9 @@
 #include "deduce.h"
 #include "matching.h"
 
-grid_state state_stack[CELLS + 1];
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD grid_state state_stack[CELLS + 1];
 
 namespace {
 
@@ -17,7 +19,7 @@ struct unit_place {
     int unit;
     place_mask bit;
 };
-unit_place places_of_cell[CELLS][3];  // its line, its column, its box
+ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3];  // its line, its column, its box
 
 // Per cell, in its own units: where its line crosses its box (along the
 // line) and where its column does (along the column), and the places of its
@@ -25,7 +27,7 @@ unit_place places_of_cell[CELLS][3];  // its line, its column, its box
 struct crossings {
     place_mask on_line, on_column, box_off_lines;
 };
-crossings crossings_of_cell[CELLS];
+ZIFRA_PER_THREAD crossings crossings_of_cell[CELLS];
 
 // Where a unit crosses another (a line or column a box, a box a line or a
 // column), as the places of the crossing in each: crossings_at[u][j] are the
@@ -36,15 +38,15 @@ struct crossing {
     int unit;          // the unit crossed
     place_mask there;  // in it
 };
-crossing crossings_at[UNITS][SIZE][2];
+ZIFRA_PER_THREAD crossing crossings_at[UNITS][SIZE][2];
 
 // Within a box, the places of one of its lines or of one of its columns;
 // along a line or column, the places where it crosses one box.
-place_mask box_line_places[BOX_H], box_column_places[BOX_W];
-place_mask line_segment[BOXES_ACROSS], column_segment[BOXES_DOWN];
+ZIFRA_PER_THREAD place_mask box_line_places[BOX_H], box_column_places[BOX_W];
+ZIFRA_PER_THREAD place_mask line_segment[BOXES_ACROSS], column_segment[BOXES_DOWN];
 
 void build_tables() {
-    static bool built = false;
+    static ZIFRA_PER_THREAD bool built = false;
     if (built) return;
     build_cell_tables();
     for (int j = 0; j < SIZE; ++j) {
@@ -76,34 +78,34 @@ void build_tables() {
 // candidate, and units in which a value was left with one place. Each cell
 // and each unit and value joins at most once, as candidates and places only
 // shrink.
-int forced[CELLS];
-int forced_count;
+ZIFRA_PER_THREAD int forced[CELLS];
+ZIFRA_PER_THREAD int forced_count;
 struct unit_value {
     int unit, value;
 };
-unit_value lone_places[UNITS * SIZE];
-int lone_count;
+ZIFRA_PER_THREAD unit_value lone_places[UNITS * SIZE];
+ZIFRA_PER_THREAD int lone_count;
 
 // Per unit, the values whose places shrank since locked values were last
 // looked for: only they can have come to lie where a line crosses a box.
-value_mask shrunk[UNITS];
-bool any_shrunk;
+ZIFRA_PER_THREAD value_mask shrunk[UNITS];
+ZIFRA_PER_THREAD bool any_shrunk;
 
 // Grids this large branch so rarely for what a matching per unit prunes
 // that it pays; on smaller ones the simpler rules are faster.
 constexpr bool MATCHING = SIZE >= 20;
 
 // The units whose candidates shrank since their matching was last checked.
-bool unit_stale[UNITS];
+ZIFRA_PER_THREAD bool unit_stale[UNITS];
 
 // Where the last dead end showed: a unit left without place for a value, or
 // a cell left without candidate (-1 when not that kind).
-int failed_unit, failed_cell;
+ZIFRA_PER_THREAD int failed_unit, failed_cell;
 
 // Per unit, how often a placement ran into a dead end there; the branching
 // prefers cells in units that keep failing, which finds the conflicts of a
 // hard grid early.
-unsigned failures[UNITS];
+ZIFRA_PER_THREAD unsigned failures[UNITS];
 
 void start_propagation() {
     forced_count = 0;
@@ -505,3 +507,5 @@ bool choose_branch(const grid_state& s, branch_choice& choice) {
     }
     return true;
 }
+
+ZIFRA_CORE_END

@@ -16,6 +16,8 @@
 #include "board.h"
 #include "cell_tables.h"
 
+ZIFRA_CORE_BEGIN
+
 // Places are worked on as 32-bit masks but kept in 16 bits where they fit,
 // which halves the state that each branch copies.
 using place_mask = std::uint32_t;
@@ -36,7 +38,7 @@ struct grid_state {
 
 // One state per nesting level of the search: each level fills at least one
 // cell, so there are never more than CELLS + 1 of them.
-extern grid_state state_stack[CELLS + 1];
+extern ZIFRA_PER_THREAD grid_state state_stack[CELLS + 1];
 
 // Whether the mask holds exactly one value. (Written out: without a
 // population-count instruction the library's version is a function call.)
@@ -82,3 +84,5 @@ struct branch_choice {
 // The fewest ways to go on: an open cell with the fewest candidates, unless
 // a value has fewer places left in some unit. Returns false when every cell is filled.
 bool choose_branch(const grid_state& s, branch_choice& choice);
+
+ZIFRA_CORE_END

@@ -19,6 +19,8 @@
 #include "board.h"
 #include "messages.h"
 
+ZIFRA_CORE_BEGIN
+
 namespace {
 
 constexpr int END = -1;  // no more text: end of file, read error or 1A
@@ -179,3 +181,5 @@ void read_puzzle(std::FILE* in) {
     int first = skip_byte_order_mark(in);
     for (int y = 0; y < SIZE; ++y) read_data_line(in, y, y == 0 ? first : next_text(in));
 }
+
+ZIFRA_CORE_END

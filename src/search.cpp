@@ -32,7 +32,9 @@
 #include "probing.h"
 #include "propagation.h"
 
-long long solution_count;
+ZIFRA_CORE_BEGIN
+
+ZIFRA_PER_THREAD long long solution_count;
 
 namespace {
 
@@ -66,15 +68,15 @@ bool loosely_bound(const grid_state& s) {
     return candidates > CELLS * SIZE / 4;
 }
 
-int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
-int list_first;        // first entry of pending that the search fills
-int list_length;       // entries after it
+ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
+ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
+ZIFRA_PER_THREAD int list_length;       // entries after it
 
-signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
-int held_order[HELD_SOLUTIONS];
-int held_count;
-int held_limit;             // solutions the branch searched as a whole may hold
-long long placements_left;  // placements it may still try once it holds a solution
+ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][CELLS];  // held[i][j]: value of entry list_first + j
+ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
+ZIFRA_PER_THREAD int held_count;
+ZIFRA_PER_THREAD int held_limit;             // solutions the branch searched as a whole may hold
+ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once it holds a solution
 
 // The values of a solved state's list entries, in list order.
 void read_solution(const grid_state& s, signed char* values) {
@@ -162,7 +164,49 @@ void search_in_order(int depth, int k, bool first_way) {
     }
 }
 
+// Counts the solutions of the branch at the top of the state stack, fewest
+// ways first, up to limit; the last way is worked out in the branch's own
+// state, as in search_whole. found is the count so far of the whole search,
+// which turns locked values off once it holds several, as search_whole does.
+struct count_run {
+    long long found;
+    long long branches;
+    long long most_branches;
+};
+
+long long count_whole(int depth, long long limit, count_run& run) {
+    grid_state& s = state_stack[depth];
+    branch_choice choice;
+    if (!choose_branch(s, choice)) {
+        if (run.found++ == 0) std::memcpy(first_solution, s.value, sizeof first_solution);
+        return 1;
+    }
+    if (++run.branches > run.most_branches) return 0;
+    long long counted = 0;
+    for (int i = 0; i < choice.count && counted < limit && run.branches <= run.most_branches; ++i) {
+        int next = i == choice.count - 1 ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], run.found < 2))
+            counted += count_whole(next, limit - counted, run);
+    }
+    return counted;
+}
+
 }  // namespace
+
+ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
+
+long long count_solutions(long long limit, long long& branches, long long most_branches) {
+    grid_state& root = state_stack[0];
+    count_run run{0, 0, most_branches};
+    // A count with a bound on its work is a quick look, for which the root
+    // trials cost more than they can spare.
+    bool probe = PROBE_ROOT && most_branches >= (1LL << 62);
+    if (load_state(root) && (!probe || loosely_bound(root) || take_out_dead_candidates(0)))
+        count_whole(0, limit, run);
+    branches += run.branches;
+    return run.branches > most_branches ? -1 : run.found;
+}
 
 void search(int k) {
     list_first = k;
@@ -174,3 +218,5 @@ void search(int k) {
         search_in_order(0, k, false);
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
+
+ZIFRA_CORE_END

@@ -6,6 +6,8 @@
 #include "grid_output.h"
 #include "messages.h"
 
+ZIFRA_CORE_BEGIN
+
 bool solve_puzzle(void (*search_with)(int)) {
     if (deduce()) {
         if (!unformatted_output) std::fputs(text::determined_banner, stdout);
@@ -18,3 +20,5 @@ bool solve_puzzle(void (*search_with)(int)) {
     if (!unformatted_output) std::printf(text::solution_count, solution_count);
     return true;
 }
+
+ZIFRA_CORE_END

@@ -4,6 +4,10 @@
 
 #include "search.h"
 
+ZIFRA_CORE_BEGIN
+
 // Runs on the puzzle in board; search_with enumerates the open cells (the
 // program's search, or another one under test). Returns whether it searched.
 bool solve_puzzle(void (*search_with)(int) = search);
+
+ZIFRA_CORE_END

@@ -1,0 +1,236 @@
+#include "commands.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "engine.h"
+#include "json.h"
+#include "validity.h"
+
+namespace zifra {
+
+namespace {
+
+std::string cell_name(const geometry& shape, int cell) {
+    return "r" + std::to_string(cell / shape.size + 1) + "c" + std::to_string(cell % shape.size + 1);
+}
+
+// The notation solutions and conversions are written in.
+notation output_notation(const puzzle_record& record, const tool_options& options) {
+    return options.to == notation::automatic ? record.form : options.to;
+}
+
+// A grid written in a notation, with the empty line that separates grids
+// in the notations of several lines.
+std::string grid_text(const geometry& shape, const std::vector<int>& cells, notation to) {
+    std::string text = format_puzzle(puzzle{shape, cells}, to);
+    if (to != notation::line) text += '\n';
+    return text;
+}
+
+std::string json_place(const text_position& where) {
+    return "\"file\":" + json_string(where.file) + ",\"line\":" + std::to_string(where.line);
+}
+
+// An unreadable puzzle, or one whose givens clash; nothing when it can be
+// worked on.
+std::optional<answer> refusal(const puzzle_record& record, const tool_options& options) {
+    std::string problem;
+    text_position where = record.where;
+    if (!record.readable) {
+        problem = record.problem;
+    } else if (auto c = first_clash(record.value)) {
+        problem = describe(*c);
+        where.column = 0;
+    } else {
+        return std::nullopt;
+    }
+    answer a;
+    a.verdict = "invalid";
+    a.failed = true;
+    a.err = located(where, problem) + "\n";
+    if (options.json) {
+        std::string column = where.column > 0 ? ",\"column\":" + std::to_string(where.column) : "";
+        a.out = "{" + json_place(record.where) + column + ",\"verdict\":\"invalid\",\"problem\":" +
+                json_string(problem) + "}\n";
+    } else if (options.what == command::check) {
+        a.out = "invalid: " + problem + "\n";
+    } else if (options.what == command::count) {
+        a.out = "invalid\n";
+    } else if (options.what == command::solve) {
+        a.out = "invalid\n";
+    }
+    return a;
+}
+
+const char* verdict_of(long long solutions) {
+    return solutions == 0 ? "none" : solutions == 1 ? "unique" : "multiple";
+}
+
+answer count_answer(const puzzle_record& record, const tool_options& options) {
+    const puzzle& p = record.value;
+    long long limit = options.limit > 0 ? options.limit : ANY_BRANCHES;
+    count_result r = engine_for(p.shape).count(p, limit, ANY_BRANCHES, false);
+    bool at_limit = options.limit > 0 && r.solutions >= options.limit;
+    answer a;
+    a.verdict = verdict_of(r.solutions);
+    std::string number = std::to_string(r.solutions) + (at_limit ? "+" : "");
+    if (options.json)
+        a.out = "{" + json_place(record.where) + ",\"count\":" + std::to_string(r.solutions) +
+                ",\"limit_reached\":" + (at_limit ? "true" : "false") + "}\n";
+    else
+        a.out = number + "\n";
+    return a;
+}
+
+answer check_answer(const puzzle_record& record, const tool_options& options) {
+    const puzzle& p = record.value;
+    const engine& e = engine_for(p.shape);
+    count_result r = e.count(p, 2, ANY_BRANCHES, true);
+    answer a;
+    a.verdict = verdict_of(r.solutions);
+    a.failed = r.solutions != 1;
+    // Each given whose removal keeps the solution unique is not needed.
+    std::vector<int> removable;
+    if (options.minimal && r.solutions == 1) {
+        puzzle trial = p;
+        for (int cell = 0; cell < static_cast<int>(p.cells.size()); ++cell) {
+            auto& value = trial.cells[static_cast<std::size_t>(cell)];
+            if (value == 0) continue;
+            int kept = value;
+            value = 0;
+            if (e.count(trial, 2, ANY_BRANCHES, false).solutions == 1) removable.push_back(cell);
+            value = kept;
+        }
+    }
+    std::string rating = r.singles_complete ? "singles" : "search";
+    if (options.json) {
+        a.out = "{" + json_place(record.where) + ",\"verdict\":\"" + a.verdict + "\",\"rating\":\"" + rating +
+                "\",\"branches\":" + std::to_string(r.branches);
+        if (options.minimal && r.solutions == 1) {
+            a.out += std::string(",\"minimal\":") + (removable.empty() ? "true" : "false") + ",\"removable\":[";
+            for (std::size_t i = 0; i < removable.size(); ++i)
+                a.out += (i ? "," : "") + json_string(cell_name(p.shape, removable[i]));
+            a.out += "]";
+        }
+        a.out += "}\n";
+        return a;
+    }
+    a.out = a.verdict;
+    if (r.solutions == 1) {
+        a.out += r.singles_complete ? "; singles" : "; search, " + std::to_string(r.branches) + " branches";
+        if (options.minimal) {
+            if (removable.empty()) {
+                a.out += "; minimal";
+            } else {
+                a.out += "; not minimal:";
+                for (int cell : removable) a.out += " " + cell_name(p.shape, cell);
+            }
+        }
+    }
+    a.out += "\n";
+    return a;
+}
+
+answer solve_answer(const puzzle_record& record, const tool_options& options) {
+    const puzzle& p = record.value;
+    std::vector<int> first;
+    engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
+        first = cells;
+        return false;
+    });
+    answer a;
+    notation to = output_notation(record, options);
+    if (first.empty()) {
+        a.verdict = "none";
+        a.failed = true;
+        a.out = options.json ? "{" + json_place(record.where) + ",\"solutions\":[]}\n" : "no solution\n";
+        return a;
+    }
+    a.verdict = "solved";
+    if (options.json)
+        a.out = "{" + json_place(record.where) + ",\"solutions\":[" +
+                json_string(format_puzzle(puzzle{p.shape, first}, notation::line).substr(0, first.size())) + "]}\n";
+    else
+        a.out = grid_text(p.shape, first, to);
+    return a;
+}
+
+answer convert_answer(const puzzle_record& record, const tool_options& options) {
+    answer a;
+    a.verdict = "converted";
+    std::string text = format_puzzle(record.value, options.to);
+    if (options.json) {
+        a.out = "{" + json_place(record.where) + ",\"puzzle\":" + json_string(text) + "}\n";
+    } else {
+        a.out = text;
+        if (options.to != notation::line) a.out += '\n';
+    }
+    return a;
+}
+
+template <typename F>
+answer timed(F work) {
+    auto started = std::chrono::steady_clock::now();
+    answer a = work();
+    a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return a;
+}
+
+}  // namespace
+
+std::string located(const text_position& where, const std::string& problem) {
+    std::string place = where.file + ":" + std::to_string(where.line);
+    if (where.column > 0) place += ":" + std::to_string(where.column);
+    return place + ": " + problem;
+}
+
+answer answer_for(const puzzle_record& record, const tool_options& options) {
+    return timed([&] {
+        // A conversion keeps givens that clash: it only rewrites the text.
+        if (options.what == command::convert && record.readable) return convert_answer(record, options);
+        if (auto refused = refusal(record, options)) return *refused;
+        switch (options.what) {
+            case command::count: return count_answer(record, options);
+            case command::check: return check_answer(record, options);
+            case command::solve: return solve_answer(record, options);
+            default: return convert_answer(record, options);
+        }
+    });
+}
+
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out) {
+    return timed([&] {
+        if (auto refused = refusal(record, options)) return *refused;
+        const puzzle& p = record.value;
+        notation to = output_notation(record, options);
+        bool first = true;
+        long long allowed = options.limit;  // 0: no limit
+        if (options.json) std::fprintf(out, "{%s,\"solutions\":[", json_place(record.where).c_str());
+        long long found = engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
+            if (options.json) {
+                std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line);
+                line.pop_back();
+                std::fprintf(out, "%s%s", first ? "" : ",", json_string(line).c_str());
+            } else {
+                std::string text = grid_text(p.shape, cells, to);
+                std::fwrite(text.data(), 1, text.size(), out);
+                std::fflush(out);
+            }
+            first = false;
+            return allowed == 0 || --allowed > 0;
+        });
+        answer a;
+        if (options.json) {
+            std::fprintf(out, "]}\n");
+        } else if (found == 0) {
+            a.out = "no solution\n";
+        }
+        a.verdict = verdict_of(found);
+        a.failed = found == 0;
+        return a;
+    });
+}
+
+}  // namespace zifra

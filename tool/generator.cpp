@@ -1,0 +1,213 @@
+// A puzzle is made in three steps: a random full grid, then givens taken
+// away one by one (or in symmetric pairs) in random order wherever the
+// solution stays unique. A given whose removal once left a second solution
+// is needed for good, since taking others away only adds solutions: so one
+// pass over every given ends with a minimal puzzle.
+//
+// The full grid: the boxes down the diagonal share no line or column, so
+// each is filled with a random order of the values; the engine completes
+// them, and a random relabelling of the values and reordering of lines,
+// columns, bands and stacks (and, for square boxes, a transposition) spreads
+// the grid over all its equivalents.
+#include "generator.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "engine.h"
+
+namespace zifra {
+
+namespace {
+
+// A small random generator whose sequence is fixed by its seed on every
+// platform, unlike the standard library's distributions.
+class random_source {
+public:
+    explicit random_source(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    template <typename T>
+    void shuffle(std::vector<T>& items) {
+        for (std::size_t i = items.size(); i > 1; --i)
+            std::swap(items[i - 1], items[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+std::vector<int> shuffled(int n, random_source& random) {
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    random.shuffle(order);
+    return order;
+}
+
+// An order of n lines (or columns) that keeps each group of `group` together:
+// the groups shuffled, and the lines within each.
+std::vector<int> shuffled_in_groups(int n, int group, random_source& random) {
+    std::vector<int> order;
+    for (int g : shuffled(n / group, random))
+        for (int k : shuffled(group, random)) order.push_back(g * group + k);
+    return order;
+}
+
+// Searches past this many branchings give up; a grid made of such a search
+// is made again from the next seed.
+constexpr long long FILL_BRANCHES = 100000;
+
+std::vector<int> random_full_grid(const geometry& shape, random_source& random) {
+    const int n = shape.size;
+    const engine& e = engine_for(shape);
+    for (;;) {
+        puzzle p{shape, std::vector<int>(static_cast<std::size_t>(n * n), 0)};
+        int diagonal = std::min(n / shape.box_w, n / shape.box_h);
+        for (int b = 0; b < diagonal; ++b) {
+            std::vector<int> values = shuffled(n, random);
+            for (int k = 0; k < n; ++k) {
+                int x = b * shape.box_w + k % shape.box_w, y = b * shape.box_h + k / shape.box_w;
+                p.cells[static_cast<std::size_t>(y * n + x)] = values[static_cast<std::size_t>(k)] + 1;
+            }
+        }
+        count_result r = e.count(p, 1, FILL_BRANCHES, false);
+        if (r.solutions == 1) return r.first;
+    }
+}
+
+std::vector<int> equivalent_grid(const geometry& shape, const std::vector<int>& grid, random_source& random) {
+    const int n = shape.size;
+    std::vector<int> label = shuffled(n, random);
+    std::vector<int> lines = shuffled_in_groups(n, shape.box_h, random);
+    std::vector<int> columns = shuffled_in_groups(n, shape.box_w, random);
+    bool transpose = shape.box_w == shape.box_h && random.below(2) == 1;
+    std::vector<int> out(grid.size());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int from_x = columns[static_cast<std::size_t>(x)], from_y = lines[static_cast<std::size_t>(y)];
+            if (transpose) std::swap(from_x, from_y);
+            int v = grid[static_cast<std::size_t>(from_y * n + from_x)];
+            out[static_cast<std::size_t>(y * n + x)] = label[static_cast<std::size_t>(v - 1)] + 1;
+        }
+    return out;
+}
+
+// The work of a quick uniqueness check while givens are taken away. Most
+// checks end well within it; one that does not counts as a second solution
+// (so the given stays), unless minimal puzzles are asked for: then it is
+// done again without a bound. Without minimal that keeps the puzzle one a
+// short search proves unique: on large grids the proofs grow steeply as
+// givens go (a 25x25 grid taken down to where a proof needs thousands of
+// branchings costs minutes a puzzle).
+constexpr long long QUICK_BRANCHES = 100;
+
+bool unique(const engine& e, const puzzle& p, const generation& how) {
+    long long solutions = e.count(p, 2, QUICK_BRANCHES, false).solutions;
+    if (solutions < 0 && how.minimal) solutions = e.count(p, 2, ANY_BRANCHES, false).solutions;
+    return solutions == 1;
+}
+
+// Takes the givens of the cells, in groups (a cell and its mirror image, or a
+// cell alone), where the puzzle stays unique. Without minimal the pass ends
+// after as many failures in a row as a line has cells.
+//
+// Most removals succeed while the grid is still full, so groups are first
+// tried several at once, as many as the last tries suggest: a run that
+// stays unique is kept whole, one that does not is tried group by group.
+// That spares most checks, which cost most on large grids.
+void take_away(puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how, bool to_the_end) {
+    const engine& e = engine_for(p.shape);
+    auto set = [&](std::size_t first, std::size_t end, const std::vector<int>& values) {
+        std::size_t k = 0;
+        for (std::size_t g = first; g < end; ++g)
+            for (int cell : groups[g]) p.cells[static_cast<std::size_t>(cell)] = values[k++];
+    };
+    auto current = [&](std::size_t first, std::size_t end) {
+        std::vector<int> values;
+        for (std::size_t g = first; g < end; ++g)
+            for (int cell : groups[g]) values.push_back(p.cells[static_cast<std::size_t>(cell)]);
+        return values;
+    };
+    const std::size_t most_at_once = static_cast<std::size_t>(p.size());
+    std::size_t at_once = most_at_once;
+    int failures_in_a_row = 0;
+    for (std::size_t first = 0; first < groups.size();) {
+        std::size_t end = std::min(groups.size(), first + at_once);
+        std::vector<int> kept = current(first, end);
+        if (std::all_of(kept.begin(), kept.end(), [](int v) { return v == 0; })) {
+            first = end;
+            continue;
+        }
+        set(first, end, std::vector<int>(kept.size(), 0));
+        if (unique(e, p, how)) {
+            failures_in_a_row = 0;
+            at_once = std::min(most_at_once, at_once * 2);
+            first = end;
+            continue;
+        }
+        set(first, end, kept);
+        if (end - first > 1) {
+            at_once = std::max<std::size_t>(1, at_once / 4);
+            continue;
+        }
+        if (!to_the_end && ++failures_in_a_row >= p.size()) return;
+        first = end;
+    }
+}
+
+// Whether any single given can go with the solution staying unique.
+bool has_spare_given(const puzzle& p, const generation& how) {
+    const engine& e = engine_for(p.shape);
+    puzzle trial = p;
+    for (int& v : trial.cells) {
+        if (v == 0) continue;
+        int kept = v;
+        v = 0;
+        bool spare = unique(e, trial, how);
+        v = kept;
+        if (spare) return true;
+    }
+    return false;
+}
+
+puzzle symmetric_or_plain(const geometry& shape, random_source& random, const generation& how) {
+    puzzle p{shape, equivalent_grid(shape, random_full_grid(shape, random), random)};
+    const int cells = shape.size * shape.size;
+    std::vector<std::vector<int>> groups;
+    for (int cell : shuffled(cells, random)) {
+        int mirror = cells - 1 - cell;
+        if (!how.symmetric) groups.push_back({cell});
+        else if (cell <= mirror) groups.push_back(cell == mirror ? std::vector<int>{cell} : std::vector<int>{cell, mirror});
+    }
+    take_away(p, groups, how, how.minimal);
+    return p;
+}
+
+// A symmetric pass keeps a pair whenever the two cannot go together, though
+// one of them alone might: so a puzzle both symmetric and minimal is looked
+// for among several, and failing that the last one gives up its symmetry
+// where a given can still go alone.
+constexpr int SYMMETRIC_TRIES = 16;
+
+}  // namespace
+
+puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
+    random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
+    random.next();
+    puzzle p = symmetric_or_plain(shape, random, how);
+    if (!(how.symmetric && how.minimal)) return p;
+    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(p, how); ++tries)
+        p = symmetric_or_plain(shape, random, how);
+    std::vector<std::vector<int>> singles;
+    for (int cell : shuffled(shape.size * shape.size, random)) singles.push_back({cell});
+    take_away(p, singles, how, true);
+    return p;
+}
+
+}  // namespace zifra

@@ -1,0 +1,110 @@
+// Reading puzzles in the notations people paste, and writing them back.
+//
+// Notations:
+//   line  one puzzle a line: SIZE * SIZE symbols, 1-9 then A-P (either case)
+//         for 10-25, '.', '0', '_', '-' or '*' for an empty cell; whatever
+//         follows the cells after a blank, ':' or ',' is ignored. A line of
+//         SIZE * SIZE numbers separated by blanks or commas (up to a ':') is
+//         one too, as collections of the larger grids write them, and so is
+//         one of SIZE * SIZE symbols in groups of one length (rows, boxes).
+//   grid  SIZE rows of symbols or numbers, with or without blanks, commas or
+//         '|' between them, and box lines ("---+---", "|-----|") between
+//         bands and around the grid; grids are separated by empty lines
+//   text  the five programs' puzzle text: SIZE lines of SIZE numbers
+//         separated by blanks, 0 empty, '#' comment lines; empty lines may
+//         stand between its lines, and a remark after a line's last number
+// In every notation a line with '#' in its first column is a remark.
+// The size follows from the number of cells (36, 81, 144, 256 or 625), for a
+// grid from the cells of its first row (6, 9, 12, 16 or 25).
+//
+// Told from the text (notation::automatic), a line where a puzzle may start
+// is a box line, never a puzzle; a puzzle on one line when it holds more
+// cells than a row can (more than 25 symbols before its first blank, more
+// than 25 numbers, or more than 25 symbols in groups such as rows) and no
+// '|'; or else the first row of a grid. The programs' text reads as a grid
+// of numbers; only its liberties need the notation forced.
+//
+// A row reads as its symbols one a byte or as its tokens one a cell,
+// whichever gives the grid's size; a row with a number from 10 to 25 in it
+// is read as numbers only, so "10" is never split into 1 and 0.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "puzzle.h"
+
+namespace zifra {
+
+enum class notation { automatic, line, grid, text };
+
+// The notation of a name as the options spell it ("line", "grid", "text",
+// "auto"), if it is one.
+std::optional<notation> notation_named(const std::string& name);
+
+// Where a puzzle was found, or where reading it failed, as an editor counts:
+// lines and columns from 1, a column counting bytes.
+struct text_position {
+    std::string file;
+    long line = 0;
+    long column = 0;
+};
+
+// One puzzle of an input, or why the text there is not one. A text that is
+// not a puzzle never turns into a different puzzle: it is reported, and
+// reading goes on with the next puzzle: on the next line after a puzzle on
+// one line, and after a line that reads as no row where a grid would
+// begin (a title above a grid); after a fault inside a grid or text, after
+// the next empty line (or, told from the text, at the next puzzle on one
+// line). A grid whose rows go on past its size is reported too, so a grid
+// reads only once the line after it is there (or the input ends).
+//
+// problem is English, what was found and what was expected, to be printed
+// after "FILE:LINE:COLUMN: ", for example
+//   found 'x', expected a digit, a letter A-P or one of . 0 _ - *
+//   found 80 cells, expected 36, 81, 144, 256 or 625
+//   value 12 is larger than the grid's 9
+//   found 8 cells in a row, expected 9
+//   found an empty line after 8 rows, expected 9 rows
+struct puzzle_record {
+    text_position where;   // the puzzle's first line (a grid's first row); for an error, the fault
+    bool readable = false;
+    puzzle value;          // when readable
+    notation form = notation::line;  // the notation it was read in
+    std::string problem;   // when not: what was found and what was expected
+};
+
+// Reads the puzzles of one stream one after another, holding no more of it
+// than the puzzle being read, so an input of any length is read in bounded
+// memory. The stream is read as bytes, and is the source's alone: it is
+// read through its file descriptor, past its buffer.
+class puzzle_source {
+public:
+    puzzle_source(std::FILE* in, std::string name, notation forced = notation::automatic);
+    ~puzzle_source();
+    puzzle_source(const puzzle_source&) = delete;
+    puzzle_source& operator=(const puzzle_source&) = delete;
+
+    // The next puzzle or unreadable text; false at the end of the stream,
+    // or at a read error.
+    bool next(puzzle_record& record);
+    // Whether the reading stopped at a read error rather than the end; the
+    // stream's error indicator is set then too.
+    bool read_failed() const;
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+// The puzzle in a notation (not automatic), ending in a line feed:
+//   line  the symbols on one line, '.' for an empty cell
+//   grid  SIZE rows of symbols separated by blanks, '|' between boxes and a
+//         line of '-' and '+' between bands of boxes
+//   text  SIZE lines of numbers separated by blanks, as the programs read it
+// Puzzles written one after another in grid or text notation are separated
+// by an empty line, which the caller writes.
+std::string format_puzzle(const puzzle& p, notation to);
+
+}  // namespace zifra

@@ -1,0 +1,95 @@
+// Writing a puzzle in each notation, and the names of the notations. Every
+// text written here reads back as the same puzzle, in its own notation and
+// when the notation is told from the text.
+#include <array>
+#include <utility>
+
+#include "notation.h"
+
+namespace zifra {
+
+namespace {
+
+// symbols[v]: the symbol of value v, '.' for an empty cell.
+constexpr std::string_view symbols = ".123456789ABCDEFGHIJKLMNOP";
+
+constexpr std::pair<const char*, notation> notation_names[] = {
+    {"auto", notation::automatic},
+    {"line", notation::line},
+    {"grid", notation::grid},
+    {"text", notation::text},
+};
+
+char symbol_of(int v) { return symbols[static_cast<std::size_t>(v)]; }
+
+// A line of '-' under each box's cells and '+' where a '|' stands in the rows.
+std::string band_line(const geometry& g) {
+    const int boxes = g.size / g.box_w;
+    std::string line;
+    for (int box = 0; box < boxes; ++box) {
+        if (box > 0) line += '+';
+        int blanks_beside_bars = (box > 0) + (box + 1 < boxes);
+        line.append(static_cast<std::size_t>(2 * g.box_w - 1 + blanks_beside_bars), '-');
+    }
+    return line;
+}
+
+std::string format_line(const puzzle& p) {
+    std::string out;
+    out.reserve(p.cells.size() + 1);
+    for (int v : p.cells) out += symbol_of(v);
+    out += '\n';
+    return out;
+}
+
+// Rows as "5 3 . | . 7 . | . . ." and bands split by "------+-------+------".
+std::string format_grid(const puzzle& p) {
+    const geometry& g = p.shape;
+    const std::string between_bands = band_line(g) + '\n';
+    std::string out;
+    for (int y = 0; y < g.size; ++y) {
+        if (y > 0 && y % g.box_h == 0) out += between_bands;
+        for (int x = 0; x < g.size; ++x) {
+            if (x > 0) out += x % g.box_w == 0 ? " | " : " ";
+            out += symbol_of(p.at(x, y));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// Numbers separated by one blank, as the programs read them.
+std::string format_text(const puzzle& p) {
+    std::string out;
+    for (int y = 0; y < p.size(); ++y) {
+        for (int x = 0; x < p.size(); ++x) {
+            if (x > 0) out += ' ';
+            out += std::to_string(p.at(x, y));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<notation> notation_named(const std::string& name) {
+    for (const auto& [spelling, named] : notation_names)
+        if (name == spelling) return named;
+    return std::nullopt;
+}
+
+std::string format_puzzle(const puzzle& p, notation to) {
+    switch (to) {
+    case notation::grid:
+        return format_grid(p);
+    case notation::text:
+        return format_text(p);
+    case notation::line:
+    case notation::automatic:
+        break;
+    }
+    return format_line(p);
+}
+
+}  // namespace zifra

@@ -1,0 +1,170 @@
+// Working through a stream of items on several threads with the results in
+// input order. Items are taken in batches, so that a thread's share of the
+// locking is small against the work; at most a few batches per thread are
+// read ahead or wait to be written, so memory stays bounded however long the
+// input is.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "workers.h"
+
+namespace zifra {
+
+// produce() gives the next item or nothing at the end; work(item) turns an
+// item into its result on some thread; deliver(result) takes the results in
+// the order of the items, on the calling thread. With one thread everything
+// runs on the calling thread.
+//
+// A batch is sized to take about a millisecond by the work seen so far: a
+// collection of quick puzzles goes in large batches, a few slow ones go one
+// by one to every thread.
+template <typename Item, typename Result>
+void run_in_order(int threads, const std::function<std::optional<Item>()>& produce,
+                  const std::function<Result(const Item&)>& work,
+                  const std::function<void(Result&)>& deliver) {
+    if (threads <= 1) {
+        while (std::optional<Item> item = produce()) {
+            Result r = work(*item);
+            deliver(r);
+        }
+        return;
+    }
+
+    struct batch {
+        std::size_t number;
+        std::vector<Item> items;
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<batch> waiting;                          // read, not yet taken
+    std::map<std::size_t, std::vector<Result>> done;    // worked, not yet delivered
+    std::size_t in_flight = 0;  // batches read and not yet delivered
+    bool input_over = false, stopping = false;
+    std::exception_ptr failure;
+    const std::size_t most_in_flight = static_cast<std::size_t>(threads) * 4;
+    std::atomic<long long> work_nanoseconds{0}, items_worked{0};
+    auto batch_size = [&]() -> std::size_t {
+        constexpr long long BATCH_NANOSECONDS = 1000000, MOST_ITEMS = 256;
+        long long items = items_worked.load(), spent = work_nanoseconds.load();
+        if (items == 0) return 1;
+        long long per_item = spent / items + 1;
+        return static_cast<std::size_t>(std::clamp(BATCH_NANOSECONDS / per_item, 1LL, MOST_ITEMS));
+    };
+
+    auto worker = [&] {
+        for (;;) {
+            batch b;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return !waiting.empty() || input_over || stopping; });
+                if (stopping || waiting.empty()) return;
+                b = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            std::vector<Result> results;
+            results.reserve(b.items.size());
+            auto started = std::chrono::steady_clock::now();
+            try {
+                for (const Item& item : b.items) results.push_back(work(item));
+                auto spent = std::chrono::steady_clock::now() - started;
+                work_nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count();
+                items_worked += static_cast<long long>(b.items.size());
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(lock);
+                if (!failure) failure = std::current_exception();
+                stopping = true;
+                changed.notify_all();
+                return;
+            }
+            std::lock_guard<std::mutex> hold(lock);
+            done.emplace(b.number, std::move(results));
+            changed.notify_all();
+        }
+    };
+
+    std::size_t next_to_deliver = 0;
+    // Delivers what is ready in order; waits for it when wait_for_room asks
+    // that fewer than most_in_flight batches be outstanding, or for all of
+    // them at the end.
+    auto deliver_ready = [&](bool until_all) {
+        for (;;) {
+            std::vector<Result> results;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] {
+                    return stopping || done.count(next_to_deliver) != 0 ||
+                           (!until_all && in_flight < most_in_flight) || in_flight == 0;
+                });
+                if (stopping) return;
+                auto ready = done.find(next_to_deliver);
+                if (ready == done.end()) return;
+                results = std::move(ready->second);
+                done.erase(ready);
+                --in_flight;
+                ++next_to_deliver;
+                changed.notify_all();
+            }
+            for (Result& r : results) deliver(r);
+        }
+    };
+
+    std::vector<std::unique_ptr<worker_thread>> pool;
+    for (int i = 0; i < threads; ++i) pool.push_back(std::make_unique<worker_thread>(worker));
+    auto stop_all = [&] {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+            changed.notify_all();
+        }
+        pool.clear();
+    };
+    try {
+        std::size_t number = 0;
+        for (bool more = true; more;) {
+            batch b{number++, {}};
+            for (std::size_t size = batch_size(); b.items.size() < size;) {
+                std::optional<Item> item = produce();
+                if (!item) {
+                    more = false;
+                    break;
+                }
+                b.items.push_back(std::move(*item));
+            }
+            if (b.items.empty()) break;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                waiting.push_back(std::move(b));
+                ++in_flight;
+                changed.notify_all();
+            }
+            deliver_ready(false);
+            if (failure) break;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            input_over = true;
+            changed.notify_all();
+        }
+        deliver_ready(true);
+    } catch (...) {
+        stop_all();
+        throw;
+    }
+    stop_all();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace zifra

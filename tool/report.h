@@ -1,0 +1,38 @@
+// What a run tells on standard error beside its answers: a progress line
+// while a long run goes on at a terminal, and with --stats a summary.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zifra {
+
+class run_report {
+public:
+    // show_progress: standard error is a terminal; total: puzzles expected,
+    // 0 when unknown.
+    run_report(bool show_progress, long long total);
+
+    // One puzzle answered, with its verdict and the time its work took.
+    void answered(const std::string& verdict, double seconds);
+    // Erases the progress line, if one is shown.
+    void finish();
+    // "12 puzzles: 10 unique, 2 multiple; a puzzle took 0.12 ms median,
+    // 3.40 ms at most; 0.05 s in all"
+    std::string summary() const;
+
+private:
+    void show();
+
+    bool show_progress_;
+    long long total_;
+    long long answered_ = 0;
+    std::map<std::string, long long> verdicts_;
+    std::vector<float> seconds_;
+    std::chrono::steady_clock::time_point started_, shown_;
+    bool line_shown_ = false;
+};
+
+}  // namespace zifra

@@ -1,0 +1,373 @@
+// The readers of every notation and the writers, through puzzle_source and
+// format_puzzle only. A case is an input and the records it must give, each
+// written as "LINE ok PUZZLE-ON-ONE-LINE" or "LINE:COLUMN problem".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "notation.h"
+#include "text_lines.h"
+
+namespace zifra {
+namespace {
+
+// Feeds text to a source through a file, as the tool's are, or through a
+// memory stream, which has no descriptor and is read the other way.
+std::vector<puzzle_record> read_all(const std::string& text, notation forced, bool from_memory = false) {
+    std::string bytes = text;
+    std::FILE* in = from_memory ? fmemopen(bytes.data(), bytes.size(), "rb") : std::tmpfile();
+    if (!from_memory) {
+        std::fwrite(text.data(), 1, text.size(), in);
+        std::rewind(in);
+    }
+    std::vector<puzzle_record> records;
+    puzzle_source source(in, "p.txt", forced);
+    puzzle_record r;
+    while (source.next(r)) records.push_back(r);
+    std::fclose(in);
+    return records;
+}
+
+std::string describe(const puzzle_record& r) {
+    if (r.readable) {
+        std::string line = format_puzzle(r.value, notation::line);
+        line.pop_back();
+        return std::to_string(r.where.line) + " ok " + line;
+    }
+    return std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + " " + r.problem;
+}
+
+std::vector<std::string> read_described(const std::string& text, notation forced, bool from_memory = false) {
+    std::vector<std::string> out;
+    for (const puzzle_record& r : read_all(text, forced, from_memory)) {
+        EXPECT_EQ(r.where.file, "p.txt");
+        out.push_back(describe(r));
+    }
+    return out;
+}
+
+std::string repeat(const std::string& s, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += s;
+    return out;
+}
+
+// Made-up puzzles: their givens need not stand together for reading.
+const std::string P6 = "1.3..6" "......" "..5.2." ".4...." "6....1" "..2...";
+const std::string P9 = repeat("1.3.5.7.9", 9);
+const std::string P16 = repeat("abcdefg.........", 16);           // letters either case
+const std::string P16_UPPER = repeat("ABCDEFG.........", 16);
+const std::string P25 = repeat("123456789ABCDEFGHIJKLMNOP", 25);
+const std::string P9_ROWS = "1.3.5.7.9\n";                       // one row of P9
+
+struct reading_case {
+    const char* name;
+    notation forced;
+    std::string input;
+    std::vector<std::string> records;
+};
+
+void PrintTo(const reading_case& c, std::ostream* os) { *os << c.name; }
+
+class Reads : public ::testing::TestWithParam<reading_case> {};
+
+TEST_P(Reads, EachPuzzleOrFaultWhereItStands) {
+    const reading_case& c = GetParam();
+    EXPECT_EQ(read_described(c.input, c.forced), c.records);
+}
+
+const std::string EXPECTED_SYMBOL = ", expected a digit, a letter A-P or one of . 0 _ - *";
+
+// One puzzle a line, told from the text and forced.
+INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
+    reading_case{"every_size_every_empty_symbol", notation::automatic,
+        P6 + "\n" + repeat("1.3_5-7*0", 9) + "\n" + P16 + "\n" + P25 + "\n",
+        {"1 ok " + P6, "2 ok " + repeat("1.3.5.7..", 9), "3 ok " + P16_UPPER, "4 ok " + P25}},
+    reading_case{"what_follows_the_cells_is_ignored", notation::automatic,
+        P9 + ":3:" + P9 + "\n" + P9 + ",x\n" + P9 + " 17 givens\n" + P9 + "\t#\n",
+        {"1 ok " + P9, "2 ok " + P9, "3 ok " + P9, "4 ok " + P9}},
+    reading_case{"remarks_empty_lines_crlf_and_no_final_line_feed", notation::automatic,
+        "# a collection\r\n\r\n  \r\n" + P9 + "\r\n#" + P9 + "\n" + P9,
+        {"4 ok " + P9, "6 ok " + P9}},
+    reading_case{"ctrl_z_ends_a_text_only_as_its_last_byte", notation::automatic,
+        P9 + "\r\n\x1A" + P9 + "\r\n\x1A",
+        {"1 ok " + P9, "2:1 found byte 0x1A" + EXPECTED_SYMBOL}},
+    reading_case{"byte_order_mark_is_not_a_column", notation::automatic,
+        "\xEF\xBB\xBF" + P9 + "\n\xEF\xBB\xBF" + P9 + "\n",
+        {"1 ok " + P9, "2:1 found '\xEF\xBB\xBF'" + EXPECTED_SYMBOL}},
+    reading_case{"numbers_separated_by_blanks_or_commas", notation::automatic,
+        repeat("0 12 ", 72) + "\n" + repeat("5,", 80) + "0:1\n",
+        {"1 ok " + repeat(".C", 72), "2 ok " + repeat("5", 80) + "."}},
+    reading_case{"rows_or_boxes_in_groups", notation::automatic,
+        "1.3..6 ...... ..5.2. .4.... 6....1 ..2...\n" + repeat("1.3 .5. 7.9 ", 9) + "\n"
+        "1.3..6 ...... ..5.2. .4.... 6....1 ..2.x.\n" + P9.substr(0, 80) + " x\n" +
+        P9.substr(0, 80) + " 5\n",
+        {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x'" + EXPECTED_SYMBOL,
+         "4:81 found 80 cells, expected 36, 81, 144, 256 or 625",
+         "5:81 found 80 cells, expected 36, 81, 144, 256 or 625"}},
+    reading_case{"forced_line_reads_dashes_and_short_lines_as_cells", notation::line,
+        repeat("-", 81) + "\n1.3.5.7.9\n",
+        {"1 ok " + repeat(".", 81), "2:10 found 9 cells, expected 36, 81, 144, 256 or 625"}},
+    reading_case{"faults_and_reading_resumes_on_the_next_line", notation::automatic,
+        P9.substr(0, 40) + "x" + P9.substr(41) + "\n" +
+        P9.substr(1) + ":1\n" +
+        P9.substr(0, 80) + "G\n" +
+        P9 + P9.substr(0, 2) + "\n" +
+        P6.substr(0, 35) + "7\n" +
+        repeat("1 ", 143) + "x\n" +
+        repeat("1 ", 79) + "1\n" +
+        P9 + "\n",
+        {"1:41 found 'x'" + EXPECTED_SYMBOL,
+         "2:81 found 80 cells, expected 36, 81, 144, 256 or 625",
+         "3:81 value G (16) is larger than the grid's 9",
+         "4:84 found 83 cells, expected 36, 81, 144, 256 or 625",
+         "5:36 value 7 is larger than the grid's 6",
+         "6:287 found 'x'" + EXPECTED_SYMBOL,
+         "7:160 found 80 cells, expected 36, 81, 144, 256 or 625",
+         "8 ok " + P9}},
+    reading_case{"bytes_no_text_has", notation::automatic,
+        P9.substr(0, 9) + std::string(1, '\0') + P9.substr(10) + "\n" +
+        P9.substr(0, 3) + "\xFF" + P9.substr(4) + "\n" +
+        P9.substr(0, 3) + "\xEF\xBC\x95" + P9.substr(4) + "\n" +
+        P9.substr(0, 3) + "\xE2\x80" + "\n",
+        {"1:10 found byte 0x00" + EXPECTED_SYMBOL,
+         "2:4 found byte 0xFF" + EXPECTED_SYMBOL,
+         "3:4 found '\xEF\xBC\x95'" + EXPECTED_SYMBOL,
+         "4:4 found byte 0xE2" + EXPECTED_SYMBOL}}));
+
+const std::string GRID6 =
+    "1 . 3 | . . 6\n"
+    ". . . | . . .\n"
+    "------+------\n"
+    ". . 5 | . 2 .\n"
+    ". 4 . | . . .\n"
+    "------+------\n"
+    "6 . . | . . 1\n"
+    ". . 2 | . . .\n";
+
+// Rows of a 12x12 as numbers: P12 on one line, and its rows.
+const std::string P12 = repeat(".AB.........", 12);
+const std::string P12_ROWS = repeat("0 10 11 0 0 0 0 0 0 0 0 0\n", 12);
+
+INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
+    reading_case{"symbols_with_box_lines", notation::automatic, GRID6, {"1 ok " + P6}},
+    reading_case{"symbols_without_blanks_framed", notation::automatic,
+        "+---+---+\n|1.3|..6|\n|...|...|\n+---+---+\n|..5|.2.|\n|.4.|...|\n+---+---+\n"
+        "|6..|..1|\n|..2|...|\n+---+---+\n",
+        {"2 ok " + P6}},
+    reading_case{"compact_rows_and_comma_rows", notation::automatic,
+        "1.3..6\n......\n..5.2.\n.4....\n6....1\n..2...\n\n"
+        "1,0,3,0,0,6\n0,0,0,0,0,0\n0,0,5,0,2,0\n0,4,0,0,0,0\n6,0,0,0,0,1\n0,0,2,0,0,0\n",
+        {"1 ok " + P6, "8 ok " + P6}},
+    reading_case{"rows_of_numbers_past_nine", notation::automatic,
+        "# 12x12\n" + P12_ROWS + "\n" + P12_ROWS,
+        {"2 ok " + P12, "15 ok " + P12}},
+    reading_case{"grids_one_after_another_and_between_line_puzzles", notation::automatic,
+        P9 + "\n" + GRID6 + "\n" + GRID6 + "\n\n" + P9 + "\n",
+        {"1 ok " + P9, "2 ok " + P6, "11 ok " + P6, "21 ok " + P9}},
+    reading_case{"forced_grid_reads_a_lone_row_of_dashes_as_a_box_line", notation::grid,
+        "---------\n" + repeat(P9_ROWS, 9),
+        {"2 ok " + P9}},
+    reading_case{"row_faults", notation::automatic,
+        "1 . 3 | . . 6\n. . . | . .\n. . 5 | . 2 .\n\n"
+        "1 . 3 | . . 6\n. . . | . . . 4\n\n"
+        "1 . 3 | . . 6\n. . . | . x .\n\n"
+        "1 . 3 | . . 6\n. . . | . . 7\n\n"
+        "1 2 3 4 5 6 7 8 12\n\n"
+        "1 2 3 4 5 6 7 8\n\n"
+        "0 0 0 0 0 0 0 10 0 0 0 0 0 0 0\n\n"
+        + repeat("0 10 11 0 0 0 0 0 0 0 0 0\n", 5) + "0 10 0 0 0 0 0 0 0 0 0\n\n"
+        "530 070 000\n" + repeat("000 000 000\n", 8),
+        {"2:12 found 5 cells in a row, expected 6",
+         "6:15 found 7 cells in a row, expected 6",
+         "9:11 found 'x'" + EXPECTED_SYMBOL,
+         "12:13 value 7 is larger than the grid's 6",
+         "14:17 value 12 is larger than the grid's 9",
+         "16:16 found 8 cells in the first row, expected 6, 9, 12, 16 or 25",
+         "18:31 found 15 cells in the first row, expected 6, 9, 12, 16 or 25",
+         "25:23 found 11 cells in a row, expected 12",
+         "27 ok 53..7" + repeat(".", 76)}},
+    reading_case{"grid_ends_early_or_late", notation::automatic,
+        repeat(P9_ROWS, 8) + "\n" +
+        repeat(P9_ROWS, 3) + P9 + "\n" +
+        repeat(P9_ROWS, 10) + "\n" + P9 + "\n" +
+        repeat(P9_ROWS, 5),
+        {"9:1 found an empty line after 8 rows, expected 9 rows",
+         "13:1 found a puzzle on one line after 3 rows, expected 9 rows",
+         "13 ok " + P9,
+         "23:1 found a 10th row, expected 9 rows",
+         "25 ok " + P9,
+         "31:1 found the end of the input after 5 rows, expected 9 rows"}},
+    reading_case{"a_fault_skips_the_grid_up_to_the_empty_line", notation::automatic,
+        "1 . 3 | . . 6\n. . . | x . .\n" + repeat(". . . | . . .\n", 4) + "\n" + GRID6,
+        {"2:9 found 'x'" + EXPECTED_SYMBOL, "8 ok " + P6}},
+    reading_case{"a_line_that_is_no_row_begins_no_grid", notation::automatic,
+        "Grid 01\n" + repeat(P9_ROWS, 9) + "Grid 02\n" + repeat(P9_ROWS, 9) +
+        "1 . 3 | . x 6\n" + repeat(". . . | . . .\n", 5) + "\n" + GRID6,
+        {"1:2 found 'r'" + EXPECTED_SYMBOL, "2 ok " + P9, "11:2 found 'r'" + EXPECTED_SYMBOL, "12 ok " + P9,
+         "21:11 found 'x'" + EXPECTED_SYMBOL, "27:1 found an empty line after 5 rows, expected 6 rows",
+         "28 ok " + P6}}));
+
+INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
+    reading_case{"the_programs_liberties", notation::text,
+        "# 9x9\n" + repeat("1 0 3 0 5 0 7 0 9\n", 4) + "\n# half\n" +
+        repeat("1 0 3 0 5 0 7 0 9   a remark after the row\n", 5) + "\n" +
+        repeat(" 1 0 10 11 0 0 0 0 0 0 0 0\n", 12),
+        {"2 ok " + P9, "14 ok " + repeat("1.AB........", 12)}},
+    reading_case{"faults", notation::text,
+        "1 0 3 0 5 0 7 0 .\n\n"
+        "1 0 3 0 5 0 7 0 9\n  \n"
+        "1 0 3 0 5 0 7 0 9\n1 0 3 0 5 0 7\n\n"
+        "1 0 3 0 5 0 7 0 12\n\n"
+        "1 0 3 0 5 0 7 x\n\n"
+        "1 0 3 0 5 0 7 0 9\n",
+        {"1:17 found '.', expected a number",
+         "4:1 found a line of blanks after 1 row, expected 9 rows of numbers",
+         "6:14 found 7 numbers in a row, expected 9",
+         "8:17 value 12 is larger than the grid's 9",
+         "10:15 found 'x', expected a number",
+         "13:1 found the end of the input after 1 row, expected 9 rows"}}));
+
+// A line past the longest is a fault of its own, and costs no memory: the
+// next line is read as if nothing had been.
+TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
+    const std::string input = P9 + repeat("1", 1 << 20) + "\n" + P9 + "\n";
+    const std::string problem = "found a line longer than " + std::to_string(longest_line_bytes) +
+                                " bytes, expected at most " + std::to_string(longest_line_bytes);
+    for (notation forced : {notation::automatic, notation::line, notation::grid, notation::text}) {
+        auto records = read_described(input, forced);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0], "1:" + std::to_string(longest_line_bytes + 1) + " " + problem);
+    }
+    const std::vector<std::string> expected = {"1:" + std::to_string(longest_line_bytes + 1) + " " + problem,
+                                               "2 ok " + P9};
+    EXPECT_EQ(read_described(input, notation::automatic), expected);
+    EXPECT_EQ(read_described(input, notation::automatic, true), expected);
+    // The longest line itself is no fault, its CR LF not counted.
+    const std::string longest = P9 + repeat(" ", static_cast<int>(longest_line_bytes) - 81) + "\r\n";
+    EXPECT_EQ(read_described(longest, notation::automatic), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, notation::automatic, true), std::vector<std::string>{"1 ok " + P9});
+}
+
+// A file that cannot be read (here a folder) is no empty input.
+TEST(Reads, ReadErrorIsToldApartFromTheEnd) {
+    std::FILE* in = std::fopen("/", "rb");
+    ASSERT_NE(in, nullptr);
+    puzzle_source source(in, "/");
+    puzzle_record r;
+    EXPECT_FALSE(source.next(r));
+    EXPECT_TRUE(source.read_failed());
+    EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+}
+
+// A puzzle is handed over as soon as its line is there, as at a terminal:
+// reading must not wait for more of the stream.
+TEST(Reads, ALineIsReadAsSoonAsItEnds) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* in = fdopen(ends[0], "rb");
+    const std::string line = P9 + "\n";
+    ASSERT_EQ(write(ends[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    puzzle_source source(in, "-");
+    puzzle_record r;
+    ASSERT_TRUE(source.next(r));
+    EXPECT_TRUE(r.readable);
+    close(ends[1]);
+    EXPECT_FALSE(source.next(r));
+    EXPECT_FALSE(source.read_failed());
+    std::fclose(in);
+}
+
+TEST(Reads, EmptyInputHasNoPuzzle) {
+    for (const char* input : {"", "\n\n", "# only a remark", "\xEF\xBB\xBF"})
+        EXPECT_TRUE(read_all(input, notation::automatic).empty()) << input;
+}
+
+// Random puzzles of every geometry, each written in every notation, read
+// back as themselves, alone and after one another as the tool writes them.
+TEST(RoundTrip, EveryNotationReadsBackTheSamePuzzle) {
+    std::mt19937 random(20261220);
+    for (const geometry& g : geometries) {
+        std::vector<puzzle> puzzles;
+        for (int k = 0; k < 20; ++k) {
+            puzzle p{g, std::vector<int>(static_cast<std::size_t>(g.size * g.size))};
+            std::uniform_int_distribution<int> value(0, g.size);
+            std::bernoulli_distribution given(k / 19.0);
+            for (int& cell : p.cells) cell = given(random) ? value(random) : 0;
+            puzzles.push_back(p);
+        }
+        for (notation to : {notation::line, notation::grid, notation::text}) {
+            std::string all;
+            for (const puzzle& p : puzzles) all += format_puzzle(p, to) + (to == notation::line ? "" : "\n");
+            for (notation from : {to, notation::automatic}) {
+                auto records = read_all(all, from);
+                ASSERT_EQ(records.size(), puzzles.size()) << g.size << " " << all;
+                for (std::size_t k = 0; k < puzzles.size(); ++k) {
+                    ASSERT_TRUE(records[k].readable) << records[k].problem << "\n" << format_puzzle(puzzles[k], to);
+                    EXPECT_EQ(records[k].value.shape.size, g.size);
+                    EXPECT_EQ(records[k].value.cells, puzzles[k].cells) << format_puzzle(puzzles[k], to);
+                }
+            }
+        }
+    }
+}
+
+// A grid of every geometry, all given but its diagonal, which the programs
+// fill from their lines alone: rows shift by a box's width, bands by one.
+puzzle nearly_solved(const geometry& g, std::vector<int>& solution) {
+    puzzle p{g, {}};
+    solution.clear();
+    for (int y = 0; y < g.size; ++y)
+        for (int x = 0; x < g.size; ++x) {
+            solution.push_back(((y % g.box_h) * g.box_w + y / g.box_h + x) % g.size + 1);
+            p.cells.push_back(x == y ? 0 : solution.back());
+        }
+    return p;
+}
+
+// The text notation is the programs' own: each program reads it and solves.
+TEST(Format, TextIsWhatTheProgramsRead) {
+    for (const geometry& g : geometries) {
+        std::vector<int> solution;
+        std::string text = format_puzzle(nearly_solved(g, solution), notation::text);
+        char path[] = "/tmp/zifra_notation_test_XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+        std::string command = std::string(ZIFRA_PROGRAMS_DIR) + "/zifra" + std::to_string(g.size) + " -U " + path;
+        std::FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::vector<int> printed;
+        for (int v; std::fscanf(out, "%d", &v) == 1;) printed.push_back(v);
+        EXPECT_EQ(pclose(out), 0) << command;
+        unlink(path);
+        EXPECT_EQ(printed, solution) << text;
+    }
+}
+
+TEST(Format, GridShowsBoxesAndBands) {
+    puzzle p{geometries[0], {}};
+    for (char c : P6) p.cells.push_back(c == '.' ? 0 : c - '0');
+    EXPECT_EQ(format_puzzle(p, notation::grid), GRID6);
+    EXPECT_EQ(format_puzzle(p, notation::line), P6 + "\n");
+    EXPECT_EQ(format_puzzle(p, notation::text).substr(0, 24), "1 0 3 0 0 6\n0 0 0 0 0 0\n");
+}
+
+TEST(Names, EveryNotationByItsName) {
+    EXPECT_EQ(notation_named("auto"), notation::automatic);
+    EXPECT_EQ(notation_named("line"), notation::line);
+    EXPECT_EQ(notation_named("grid"), notation::grid);
+    EXPECT_EQ(notation_named("text"), notation::text);
+    EXPECT_EQ(notation_named("Line"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zifra
