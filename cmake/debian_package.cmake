@@ -14,7 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(description_common
   "One program per grid size (6x6, 9x9, 12x12, 16x16 and 25x25) reads a\n"
   "puzzle text, fills the cells that the singles rules force and prints\n"
-  "every solution.\n"
+  "every solution. The tool zifra solves, counts, checks, converts and\n"
+  "generates puzzles of every size, many at a time.\n"
   "\n")
 # Each package names the other: the two install the same files, so dpkg
 # removes the one installed when the other arrives.
