@@ -16,7 +16,10 @@
 //   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
 //   or one that still has much work ahead after its first solution, is given
 //   up and walked in list order instead, each of its sub-branches searched
-//   the same way; so a long enumeration streams, grid by grid.
+//   the same way; so a long enumeration streams, grid by grid. On the
+//   largest grids a branch that this whole search has not finished soon is
+//   searched as a whole by a SAT solver instead (see sat_engine.h), its
+//   solutions held the same way.
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
@@ -31,6 +34,7 @@
 #include "grid_output.h"
 #include "probing.h"
 #include "propagation.h"
+#include "sat_engine.h"
 
 ZIFRA_CORE_BEGIN
 
@@ -67,6 +71,24 @@ bool loosely_bound(const grid_state& s) {
         if (s.value[cell] == 0) candidates += bit_count(s.candidates[cell]);
     return candidates > CELLS * SIZE / 4;
 }
+
+// A branch that the whole search has not finished within this many
+// placements is handed to the SAT engine (see sat_engine.h), but only when
+// the root is not loosely bound: there branches have many solutions, which
+// the engine finds one solve at a time. On 16x16 grids the search answers
+// the hardest ones known in milliseconds, which the engine's start alone
+// would exceed. (On hard 25x25 grids 2,000 placements take some 40 ms;
+// 20,000 cost a third more time on grids the engine solves in a second.)
+// Like the solutions held, each level of the walk in list order allows half
+// the placements of the level above: below a branch that the engine gave
+// up, the search of its own rarely finishes either, and paying its whole
+// allowance again in every sub-branch tripled the time of hard grids with
+// more solutions than a branch may hold.
+constexpr bool SAT_HANDOVER = SAT_ENGINE && SIZE >= 20;
+constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
+ZIFRA_PER_THREAD bool sat_allowed;
+ZIFRA_PER_THREAD long long placements_before_sat;
+ZIFRA_PER_THREAD bool handed_over;
 
 ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as propagation numbers it
 ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
@@ -107,12 +129,35 @@ bool search_whole(int depth, bool kept) {
     }
     for (int i = 0; i < choice.count; ++i) {
         if (held_count > 0 && --placements_left < 0) return false;
+        if (SAT_HANDOVER && sat_allowed && --placements_before_sat < 0) {
+            handed_over = true;
+            return false;
+        }
         int next = i == choice.count - 1 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
         if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], held_count < 2))
             if (!search_whole(next, false)) return false;
     }
     return true;
+}
+
+bool hold(const unsigned char* value) {
+    if (held_count == held_limit) return false;
+    for (int j = 0; j < list_length; ++j) held[held_count][j] = static_cast<signed char>(value[list_cell[list_first + j]]);
+    ++held_count;
+    return true;
+}
+
+// The whole search of the branch, by the search's own means, or, once that
+// has run long, by the SAT engine; false when either gives up.
+bool search_branch_whole(int depth, int halvings) {
+    handed_over = false;
+    placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
+    if (search_whole(depth, true)) return true;
+    if (!handed_over) return false;
+    held_count = 0;
+    open_sat_engine(state_stack[0]);
+    return sat_search_whole(depth, hold);
 }
 
 bool held_before(int a, int b) {
@@ -142,7 +187,7 @@ void search_in_order(int depth, int k, bool first_way) {
         held_count = 0;
         held_limit = HELD_SOLUTIONS >> halvings;
         placements_left = WORK_AFTER_FIRST >> halvings;
-        if (search_whole(depth, true)) {
+        if (search_branch_whole(depth, halvings)) {
             print_held();
             return;
         }
@@ -166,15 +211,22 @@ void search_in_order(int depth, int k, bool first_way) {
 
 // Counts the solutions of the branch at the top of the state stack, fewest
 // ways first, up to limit; the last way is worked out in the branch's own
-// state, as in search_whole. found is the count so far of the whole search,
-// which turns locked values off once it holds several, as search_whole does.
+// state, as in search_whole, unless the state is kept for the SAT engine.
+// found is the count so far of the whole search, which turns locked values
+// off once it holds several, as search_whole does. Where the SAT engine may
+// take over, a count that runs past its placements stops and is handed
+// over whole.
 struct count_run {
     long long found;
     long long branches;
     long long most_branches;
+    long long placements_before_sat;  // negative: no handover
+    bool handed_over;
 };
 
-long long count_whole(int depth, long long limit, count_run& run) {
+bool count_stopped(const count_run& run) { return run.branches > run.most_branches || run.handed_over; }
+
+long long count_whole(int depth, long long limit, count_run& run, bool kept) {
     grid_state& s = state_stack[depth];
     branch_choice choice;
     if (!choose_branch(s, choice)) {
@@ -183,13 +235,25 @@ long long count_whole(int depth, long long limit, count_run& run) {
     }
     if (++run.branches > run.most_branches) return 0;
     long long counted = 0;
-    for (int i = 0; i < choice.count && counted < limit && run.branches <= run.most_branches; ++i) {
-        int next = i == choice.count - 1 ? depth : depth + 1;
+    for (int i = 0; i < choice.count && counted < limit && !count_stopped(run); ++i) {
+        if (run.placements_before_sat >= 0 && --run.placements_before_sat < 0) {
+            run.handed_over = true;
+            return counted;
+        }
+        int next = i == choice.count - 1 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
         if (place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], run.found < 2))
-            counted += count_whole(next, limit - counted, run);
+            counted += count_whole(next, limit - counted, run, false);
     }
     return counted;
+}
+
+// What the SAT engine hands over when it counts the root.
+ZIFRA_PER_THREAD long long sat_counted, sat_limit;
+
+bool count_sat_solution(const unsigned char* value) {
+    if (sat_counted++ == 0) std::memcpy(first_solution, value, sizeof first_solution);
+    return sat_counted < sat_limit;
 }
 
 }  // namespace
@@ -198,12 +262,25 @@ ZIFRA_PER_THREAD unsigned char first_solution[CELLS];
 
 long long count_solutions(long long limit, long long& branches, long long most_branches) {
     grid_state& root = state_stack[0];
-    count_run run{0, 0, most_branches};
+    count_run run{0, 0, most_branches, -1, false};
     // A count with a bound on its work is a quick look, for which the root
-    // trials cost more than they can spare.
-    bool probe = PROBE_ROOT && most_branches >= (1LL << 62);
-    if (load_state(root) && (!probe || loosely_bound(root) || take_out_dead_candidates(0)))
-        count_whole(0, limit, run);
+    // trials cost more than they can spare, as does the SAT engine's start.
+    bool unbounded = most_branches >= (1LL << 62);
+    sat_engine_scope engine;
+    if (load_state(root)) {
+        bool loose = PROBE_ROOT && loosely_bound(root);
+        if (!PROBE_ROOT || !unbounded || loose || take_out_dead_candidates(0)) {
+            if (SAT_HANDOVER && unbounded && !loose) run.placements_before_sat = PLACEMENTS_BEFORE_SAT;
+            count_whole(0, limit, run, run.placements_before_sat >= 0);
+            if (run.handed_over) {
+                sat_counted = 0;
+                sat_limit = limit;
+                open_sat_engine(root);
+                sat_search_whole(0, count_sat_solution);
+                run.found = sat_counted;
+            }
+        }
+    }
     branches += run.branches;
     return run.branches > most_branches ? -1 : run.found;
 }
@@ -214,8 +291,12 @@ void search(int k) {
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
     start_solutions(pending + k, list_length);
     grid_state& root = state_stack[0];
-    if (load_state(root) && (!PROBE_ROOT || loosely_bound(root) || take_out_dead_candidates(0)))
-        search_in_order(0, k, false);
+    sat_engine_scope engine;
+    if (load_state(root)) {
+        bool loose = PROBE_ROOT && loosely_bound(root);
+        sat_allowed = !loose;
+        if (!PROBE_ROOT || loose || take_out_dead_candidates(0)) search_in_order(0, k, false);
+    }
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }
 

@@ -11,15 +11,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define dup _dup
-#define dup2 _dup2
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
@@ -138,21 +129,8 @@ std::string puzzle_text(const grid& g) {
 int reference_questions;
 bool reference_ran_long() { return ++reference_questions > 100 || solution_count > 3000; }
 
-// Standard output of one run, caught in a temporary file.
 std::string output_of(const std::string& text, void (*search_with)(int), bool& searched) {
-    std::fflush(stdout);
-    std::FILE* capture = std::tmpfile();
-    int saved = dup(fileno(stdout));
-    dup2(fileno(capture), fileno(stdout));
-    searched = run_puzzle(text.data(), text.size(), search_with);
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    std::rewind(capture);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) out.append(buffer, n);
-    std::fclose(capture);
-    return out;
+    return captured_run(text, search_with, &searched);
 }
 
 struct coverage {

@@ -219,6 +219,8 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
                 std::fflush(out);
             }
             first = false;
+            // Output that no longer arrives (a reader gone) ends the enumeration.
+            if (std::ferror(out)) return false;
             return allowed == 0 || --allowed > 0;
         });
         answer a;

@@ -26,12 +26,13 @@ using namespace zifra;
 // Exit statuses.
 constexpr int ALL_ANSWERED = 0;   // every puzzle answered (check: every one unique)
 constexpr int SOME_FAILED = 1;    // some puzzle unreadable, invalid, without solution, or (check) not unique
-constexpr int USAGE_OR_FILE = 2;  // a wrong command line, or a file that cannot be read
+constexpr int USAGE_OR_FILE = 2;  // a wrong command line, a file that cannot be read, output lost
 
 const char* const EXIT_STATUS_TEXT =
     "Exit status: 0 when every puzzle got its answer (for check: every puzzle is unique),\n"
     "1 when some puzzle is unreadable or invalid, has no solution (solve), or is not\n"
-    "unique (check), 2 for a wrong command line or a file that cannot be read.\n";
+    "unique (check), 2 for a wrong command line, a file that cannot be read, or\n"
+    "output that cannot be written.\n";
 
 // The puzzles of every file named, in turn; a file that cannot be opened is
 // reported and skipped.
@@ -126,13 +127,19 @@ int run_puzzles(const tool_options& options) {
     // Every solution of a puzzle streams as it is found, so such a run goes
     // puzzle by puzzle.
     if (options.what == command::solve && (options.all || options.limit > 0)) {
-        while (auto record = input.next()) {
+        while (!std::ferror(stdout)) {
+            auto record = input.next();
+            if (!record) break;
             answer a = stream_solutions(*record, options, stdout);
             take(a);
         }
         return finish(report, options, failed, input.file_failed);
     }
-    std::function<std::optional<puzzle_record>()> produce = [&] { return input.next(); };
+    // Output that no longer arrives ends the reading.
+    std::function<std::optional<puzzle_record>()> produce = [&]() -> std::optional<puzzle_record> {
+        if (std::ferror(stdout)) return std::nullopt;
+        return input.next();
+    };
     std::function<answer(const puzzle_record&)> work = [&](const puzzle_record& r) { return answer_for(r, options); };
     std::function<void(answer&)> deliver = take;
     run_in_order(thread_count(options), produce, work, deliver);
