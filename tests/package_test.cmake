@@ -2,14 +2,17 @@
 # machine would, and checks what it holds: every program with the documents,
 # each solving its singles_solve case from there. A Windows program must
 # import no DLL but Windows's own, so that it starts without MinGW's runtime.
+# A Debian package must name the other of zifra and zifra-utf8 as the one it
+# conflicts with and replaces, carry a changelog whose latest entry is its
+# version, and, where lintian is given, pass it without an error or warning.
 #
-#   cmake -DCPACK=cpack -DCPACK_CONFIG=CPackConfig.cmake -DPROGRAMS=a,b
-#         -DCASES=tests/cases -DWORK_DIR=dir [-DOBJDUMP=objdump]
-#         [-DEMULATOR=cmd] [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8]
-#         -P package_test.cmake
+#   cmake -DCPACK=cpack -DCPACK_CONFIG=CPackConfig.cmake -DPACKAGE=name
+#         -DPROGRAMS=a,b -DCASES=tests/cases -DWORK_DIR=dir
+#         [-DOBJDUMP=objdump] [-DLINTIAN=lintian] [-DEMULATOR=cmd]
+#         [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required CPACK CPACK_CONFIG PROGRAMS CASES WORK_DIR)
+foreach(required CPACK CPACK_CONFIG PACKAGE PROGRAMS CASES WORK_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "package_test.cmake needs -D${required}=...")
   endif()
@@ -34,17 +37,48 @@ if(WINDOWS)
   set(exe .exe)
   set(documents share/doc/zifra/README.md share/doc/zifra/LICENSE share/doc/zifra/examples/search.txt)
 else()
+  set(doc "share/doc/${PACKAGE}")
   file(GLOB package "${WORK_DIR}/made/*.deb")
   execute_process(COMMAND dpkg-deb -x "${package}" "${root}" RESULT_VARIABLE failed)
   set(root "${root}/usr")
   set(exe "")
-  set(documents share/doc/zifra/README.md share/doc/zifra/LICENSE share/doc/zifra/examples/search.txt
-    share/man/man1/zifra.1)
+  set(documents ${doc}/README.md ${doc}/LICENSE ${doc}/examples/search.txt ${doc}/copyright
+    ${doc}/changelog.gz share/man/man1/zifra.1.gz)
+  foreach(program IN LISTS programs)
+    list(APPEND documents share/man/man1/${program}.1.gz)
+  endforeach()
 endif()
 if(failed OR package STREQUAL "")
   message(FATAL_ERROR "no package to unpack in ${WORK_DIR}/made:\n${cpack_log}")
 endif()
 message("unpacked ${package} into ${root}")
+
+if(NOT WINDOWS)
+  if(PACKAGE STREQUAL "zifra")
+    set(other zifra-utf8)
+  else()
+    set(other zifra)
+  endif()
+  foreach(field IN ITEMS Package Version Conflicts Replaces)
+    execute_process(COMMAND dpkg-deb -f "${package}" ${field} OUTPUT_VARIABLE ${field}
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endforeach()
+  if(NOT Package STREQUAL PACKAGE OR NOT Conflicts STREQUAL other OR NOT Replaces STREQUAL other)
+    message(FATAL_ERROR "${package} is package '${Package}', conflicting with '${Conflicts}' "
+      "and replacing '${Replaces}'; expected ${PACKAGE}, conflicting with and replacing ${other}")
+  endif()
+  execute_process(COMMAND gzip -dc "${root}/${doc}/changelog.gz" OUTPUT_VARIABLE changelog)
+  if(NOT changelog MATCHES "^zifra \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STREQUAL Version)
+    message(FATAL_ERROR "the latest entry of doc/changelog is not version ${Version}:\n${changelog}")
+  endif()
+  if(LINTIAN)
+    execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${package}"
+      OUTPUT_VARIABLE lintian_log ERROR_VARIABLE lintian_log RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "lintian finds fault with ${package}:\n${lintian_log}")
+    endif()
+  endif()
+endif()
 
 foreach(document IN LISTS documents)
   if(NOT EXISTS "${root}/${document}")
