@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_line.h"
 #include "geometry.h"
 #include "reference_search.h"
 #include "run_puzzle.h"
@@ -45,30 +46,10 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-int symbol_value(char c) {
-    if (c >= '1' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    return 0;
-}
-
 // The puzzle text of one collection line, or "" when the line holds no
 // puzzle of this grid.
-std::string puzzle_text(std::string line) {
-    line = line.substr(0, line.find(':'));
-    std::vector<int> values;
-    if (line.find(' ') != std::string::npos) {
-        for (const char* p = line.c_str(); *p != 0;) {
-            char* end = nullptr;
-            long v = std::strtol(p, &end, 10);
-            if (end == p) break;
-            values.push_back(static_cast<int>(v));
-            p = end;
-        }
-    } else {
-        for (char c : line)
-            if (c > ' ') values.push_back(symbol_value(c));
-    }
+std::string puzzle_text(const std::string& line) {
+    std::vector<int> values = collection_values(line);
     if (values.size() != static_cast<std::size_t>(CELLS)) return "";
     std::string text;
     for (int i = 0; i < CELLS; ++i) {

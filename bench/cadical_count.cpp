@@ -22,32 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "collection_line.h"
+
 namespace {
-
-int symbol_value(char c) {
-    if (c >= '1' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    return 0;
-}
-
-std::vector<int> read_values(std::string line) {
-    line = line.substr(0, line.find(':'));
-    std::vector<int> values;
-    if (line.find(' ') != std::string::npos) {
-        for (const char* p = line.c_str(); *p != 0;) {
-            char* end = nullptr;
-            long v = std::strtol(p, &end, 10);
-            if (end == p) break;
-            values.push_back(static_cast<int>(v));
-            p = end;
-        }
-    } else {
-        for (char c : line)
-            if (c > ' ') values.push_back(symbol_value(c));
-    }
-    return values;
-}
 
 double processor_seconds() {
     timespec t{};
@@ -69,7 +46,7 @@ int main(int argc, char** argv) {
     int index = 0;
     while (std::getline(std::cin, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::vector<int> values = read_values(line);
+        std::vector<int> values = collection_values(line);
         if (values.size() != static_cast<std::size_t>(size * size)) continue;
         double start = processor_seconds();
         auto solver = std::make_unique<CaDiCaL::Solver>();

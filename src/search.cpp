@@ -276,6 +276,17 @@ long long count_whole(int depth, long long limit, count_run& run, bool kept) {
     return counted;
 }
 
+// Loads the root of a search from what deduction left and, on grids that
+// take them and unless the root is loosely bound (loose), takes out the
+// candidates that trial placements prove dead. Returns false when the root
+// admits no solution.
+bool prepare_root(bool trials, bool& loose) {
+    grid_state& root = state_stack[0];
+    if (!load_state(root)) return false;
+    loose = PROBE_ROOT && loosely_bound(root);
+    return !PROBE_ROOT || !trials || loose || take_out_dead_candidates(0);
+}
+
 // What the SAT engine hands over when it counts the root.
 ZIFRA_PER_THREAD long long sat_counted, sat_limit;
 
@@ -295,18 +306,16 @@ long long count_solutions(long long limit, long long& branches, long long most_b
     // trials cost more than they can spare, as does the SAT engine's start.
     bool unbounded = most_branches >= (1LL << 62);
     sat_engine_scope engine;
-    if (load_state(root)) {
-        bool loose = PROBE_ROOT && loosely_bound(root);
-        if (!PROBE_ROOT || !unbounded || loose || take_out_dead_candidates(0)) {
-            if (SAT_HANDOVER && unbounded && !loose) run.placements_before_sat = PLACEMENTS_BEFORE_SAT;
-            count_whole(0, limit, run, run.placements_before_sat >= 0);
-            if (run.handed_over) {
-                sat_counted = 0;
-                sat_limit = limit;
-                open_sat_engine(root);
-                sat_search_whole(0, count_sat_solution);
-                run.found = sat_counted;
-            }
+    bool loose = false;
+    if (prepare_root(unbounded, loose)) {
+        if (SAT_HANDOVER && unbounded && !loose) run.placements_before_sat = PLACEMENTS_BEFORE_SAT;
+        count_whole(0, limit, run, run.placements_before_sat >= 0);
+        if (run.handed_over) {
+            sat_counted = 0;
+            sat_limit = limit;
+            open_sat_engine(root);
+            sat_search_whole(0, count_sat_solution);
+            run.found = sat_counted;
         }
     }
     branches += run.branches;
@@ -318,12 +327,11 @@ void search(int k) {
     list_length = pending_left - k;
     for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
     start_solutions(pending + k, list_length);
-    grid_state& root = state_stack[0];
     sat_engine_scope engine;
-    if (load_state(root)) {
-        bool loose = PROBE_ROOT && loosely_bound(root);
+    bool loose = false;
+    if (prepare_root(true, loose)) {
         sat_allowed = !loose;
-        if (!PROBE_ROOT || loose || take_out_dead_candidates(0)) search_in_order(0, k, false);
+        search_in_order(0, k, false);
     }
     for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
 }

@@ -56,9 +56,9 @@ std::optional<answer> refusal(const puzzle_record& record, const tool_options& o
                 json_string(problem) + "}\n";
     } else if (options.what == command::check) {
         a.out = "invalid: " + problem + "\n";
-    } else if (options.what == command::count) {
-        a.out = "invalid\n";
-    } else if (options.what == command::solve) {
+    } else if (options.what != command::convert) {
+        // In place of the answer, so that answers stay one to a puzzle; a
+        // conversion writes puzzles only.
         a.out = "invalid\n";
     }
     return a;
