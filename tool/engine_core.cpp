@@ -84,16 +84,13 @@ long long solutions_in_order(const zifra::puzzle& p, const zifra::solution_taker
         take(board_cells());
         return 1;
     }
+    // feed is read only while the search runs, so it may outlive it.
     solution_feed here{&take, board_cells(), 0};
     feed = &here;
     try {
         search(0);
     } catch (const enough&) {
-    } catch (...) {
-        feed = nullptr;
-        throw;
     }
-    feed = nullptr;
     return here.handed;
 }
 
