@@ -19,8 +19,6 @@ ZIFRA_PER_THREAD int pending_left;
 ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
 ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
 
-namespace {
-
 // Scans the cells column by column, placing the givens and listing the empty
 // cells; returns how many are empty. A given that is not a candidate clashes
 // with one placed before it in this order, so the message names the later of
@@ -44,8 +42,6 @@ int load_givens() {
         }
     return count;
 }
-
-}  // namespace
 
 int lone_candidate(int x, int y) {
     value_mask m = candidates_of(x, y);

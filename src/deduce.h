@@ -18,6 +18,12 @@ extern ZIFRA_PER_THREAD int pending_left;                 // open cells left whe
 extern ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
 extern ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
 
+// Places the givens in the masks, column by column, and lists the empty
+// cells in pending in that order; returns how many there are. A given that
+// clashes with one placed before it ends the run with its message (naming
+// the later of the two) and the grid as read, status 1.
+int load_givens();
+
 // Loads the givens into the masks, then places lone candidates and hidden
 // singles in passes over the open cells. Returns 1 when the grid is complete,
 // 0 when the rules stall with pending_left cells open. Clashing givens and a

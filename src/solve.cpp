@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "band_solver.h"
 #include "deduce.h"
 #include "grid_output.h"
 #include "messages.h"
@@ -9,6 +10,8 @@
 ZIFRA_CORE_BEGIN
 
 bool solve_puzzle(void (*search_with)(int)) {
+    if constexpr (BAND_SOLVER)
+        if (search_with == search) return solve_by_bands();
     if (deduce()) {
         if (!unformatted_output) std::fputs(text::determined_banner, stdout);
         print_board();

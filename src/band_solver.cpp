@@ -1,0 +1,467 @@
+// The 9x9 grid as each value's places, band by band.
+//
+// A band is three lines of the grid: 27 cells, bit 9 * r + x for column x of
+// its line r. For each value the state keeps, per band, the cells that hold
+// it or may still take it, so that filling a cell clears its peers with a
+// handful of word operations, and the rules that look at a whole unit look
+// at a word: a line is nine bits of it, a box three runs of three, a column
+// one bit of each of its three lines in each band.
+//
+// Output is what deduce and search give, since neither depends on how the
+// values are found. Deduction places only what the two singles rules force;
+// where a solution exists they force the same values in any order, and they
+// complete a grid only when it has one solution, so the verdict "determined"
+// is taken from those two rules alone, here applied to whole words. The
+// search's solutions come out in list order (ascending values of the open
+// cells taken column by column) as in search.cpp: a branch is searched as a
+// whole first, its solutions held back and sorted, and only a branch with
+// too many is walked in list order. Cells filled before that are the same in
+// every solution, so list order runs over the cells still open.
+#include "band_solver.h"
+
+#if ZIFRA_SIZE == 9 && ZIFRA_BOX_W == 3 && ZIFRA_BOX_H == 3
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "board.h"
+#include "deduce.h"
+#include "grid_output.h"
+#include "messages.h"
+#include "search.h"
+
+ZIFRA_CORE_BEGIN
+
+namespace {
+
+using band = std::uint32_t;
+constexpr int VALUES = 9, BANDS = 3, BAND_CELLS = 27;
+constexpr unsigned ALL_COLUMNS = 0x1FF;
+constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
+constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
+constexpr band COLUMN_CELLS = 0x40201;     // column 0 of a band
+
+// The nine cells where a line of a band crosses a box of it are its triads,
+// numbered 3 * line + box.
+constexpr band triad_cells_of(int triad) { return band{7} << (9 * (triad / 3) + 3 * (triad % 3)); }
+
+// A band's columns, one bit each, as cells on all three of its lines.
+constexpr band on_every_line(unsigned columns) { return columns | columns << 9 | columns << 18; }
+
+// The columns of a band that hold a cell of the word.
+constexpr unsigned columns_of(band w) { return (w | w >> 9 | w >> 18) & ALL_COLUMNS; }
+
+constexpr bool one_bit(unsigned m) { return m != 0 && (m & (m - 1)) == 0; }
+
+struct band_tables {
+    unsigned char triads_of_line[512];  // the boxes (bits 0-2) a line's cells lie in
+    // Within a band a value takes one triad of each line and of each box: a
+    // permutation. Of the triads that still hold places, those on some
+    // permutation; none when no permutation is left.
+    unsigned short on_permutation[512];
+    band cells_of_triads[512];
+    // Of a band's columns that hold places, those alone in their box: the
+    // value is in that column within the band, so in no other band.
+    unsigned short alone_in_box[512];
+    // Of the columns that only this band can fill, the box's columns to
+    // keep: that column, or all three where it has none; MORE_THAN_ONE when
+    // a box would need two.
+    unsigned short kept_for_columns[512];
+    band peers[BAND_CELLS];  // in the cell's band: its line, box and column, not itself
+};
+constexpr unsigned short MORE_THAN_ONE = 1 << 9;
+
+constexpr band_tables make_tables() {
+    band_tables t{};
+    constexpr int permutations[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (unsigned m = 0; m < 512; ++m) {
+        for (int box = 0; box < 3; ++box)
+            if (m >> (3 * box) & 7) t.triads_of_line[m] |= static_cast<unsigned char>(1 << box);
+        unsigned on = 0;
+        for (const auto& p : permutations) {
+            unsigned triads = 1u << p[0] | 1u << (3 + p[1]) | 1u << (6 + p[2]);
+            if ((triads & ~m) == 0) on |= triads;
+        }
+        t.on_permutation[m] = static_cast<unsigned short>(on);
+        for (int triad = 0; triad < 9; ++triad)
+            if (m >> triad & 1) t.cells_of_triads[m] |= triad_cells_of(triad);
+        unsigned alone = 0, kept = 0;
+        for (int box = 0; box < 3; ++box) {
+            unsigned columns = m >> (3 * box) & 7;
+            if (one_bit(columns)) alone |= columns << (3 * box);
+            if (columns == 0) kept |= 7u << (3 * box);
+            else if (one_bit(columns)) kept |= columns << (3 * box);
+            else kept |= MORE_THAN_ONE;
+        }
+        t.alone_in_box[m] = static_cast<unsigned short>(alone);
+        t.kept_for_columns[m] = static_cast<unsigned short>(kept);
+    }
+    for (int i = 0; i < BAND_CELLS; ++i) {
+        int line = i / 9, x = i % 9;
+        band peers = LINE_CELLS << (9 * line) | BOX_CELLS << (3 * (x / 3)) | COLUMN_CELLS << x;
+        t.peers[i] = peers & ~(band{1} << i);
+    }
+    return t;
+}
+
+constexpr band_tables tables = make_tables();
+
+// Value v + 1 is value index v here.
+struct band_state {
+    band places[VALUES][BANDS];  // places[v][b]: the cells of band b that hold v or may take it
+    band open[BANDS];            // the cells not yet filled
+};
+
+// The values whose places changed since they were last looked at.
+ZIFRA_PER_THREAD unsigned changed_values;
+
+// Fills cell i of band b with value v: the cell leaves every other value's
+// places, and v leaves the cell's peers, in its band and down its column.
+void fill(band_state& s, int v, int b, int i) {
+    band bit = band{1} << i;
+    for (int w = 0; w < VALUES; ++w) {
+        changed_values |= (s.places[w][b] >> i & 1u) << w;
+        s.places[w][b] &= ~bit;
+    }
+    s.places[v][b] = (s.places[v][b] & ~tables.peers[i]) | bit;
+    band column = COLUMN_CELLS << (i % 9);
+    for (int other = 0; other < BANDS; ++other)
+        if (other != b) s.places[v][other] &= ~column;
+    s.open[b] &= ~bit;
+    changed_values |= 1u << v;
+}
+
+// The lone places of value v by the singles rules: a line, a box or a
+// column with one place for it. Fills the first it finds (which marks v
+// changed, so that the rest are found next) and returns false when a unit
+// has no place at all.
+bool fill_hidden_single(band_state& s, int v) {
+    unsigned once = 0, twice = 0;
+    for (int b = 0; b < BANDS; ++b) {
+        band w = s.places[v][b];
+        for (int k = 0; k < 3; ++k) {
+            band line = w & LINE_CELLS << (9 * k), box = w & BOX_CELLS << (3 * k);
+            if (line == 0 || box == 0) return false;
+            if (one_bit(line) && (line & s.open[b])) return fill(s, v, b, std::countr_zero(line)), true;
+            if (one_bit(box) && (box & s.open[b])) return fill(s, v, b, std::countr_zero(box)), true;
+            unsigned on_line = w >> (9 * k) & ALL_COLUMNS;
+            twice |= once & on_line;
+            once |= on_line;
+        }
+    }
+    if (once != ALL_COLUMNS) return false;
+    for (unsigned alone = once & ~twice; alone != 0; alone &= alone - 1) {
+        int x = std::countr_zero(alone);
+        for (int b = 0; b < BANDS; ++b) {
+            band in_band = s.places[v][b] & COLUMN_CELLS << x;
+            if (in_band & s.open[b]) return fill(s, v, b, std::countr_zero(in_band)), true;
+        }
+    }
+    return true;
+}
+
+// Narrows value v's places by where a band's permutation of triads, a
+// column and a box cross, until nothing changes, then fills each line left
+// with one open place. False when that leaves no solution.
+bool tighten(band_state& s, int v) {
+    band w[BANDS] = {s.places[v][0], s.places[v][1], s.places[v][2]};
+    for (;;) {
+        band before[BANDS] = {w[0], w[1], w[2]};
+        for (band& word : w) {
+            unsigned triads = tables.triads_of_line[word & LINE_CELLS] |
+                              tables.triads_of_line[word >> 9 & LINE_CELLS] << 3 |
+                              tables.triads_of_line[word >> 18] << 6;
+            unsigned kept = tables.on_permutation[triads];
+            if (kept == 0) return false;
+            if (kept != triads) word &= tables.cells_of_triads[kept];
+        }
+        unsigned c0 = columns_of(w[0]), c1 = columns_of(w[1]), c2 = columns_of(w[2]);
+        if ((c0 | c1 | c2) != ALL_COLUMNS) return false;
+        unsigned k0 = tables.kept_for_columns[c0 & ~(c1 | c2)], k1 = tables.kept_for_columns[c1 & ~(c0 | c2)],
+                 k2 = tables.kept_for_columns[c2 & ~(c0 | c1)];
+        if ((k0 | k1 | k2) & MORE_THAN_ONE) return false;
+        unsigned a0 = tables.alone_in_box[c0], a1 = tables.alone_in_box[c1], a2 = tables.alone_in_box[c2];
+        w[0] &= on_every_line(k0 & ~(a1 | a2));
+        w[1] &= on_every_line(k1 & ~(a0 | a2));
+        w[2] &= on_every_line(k2 & ~(a0 | a1));
+        if (w[0] == before[0] && w[1] == before[1] && w[2] == before[2]) break;
+    }
+    for (int b = 0; b < BANDS; ++b) s.places[v][b] = w[b];
+    for (int b = 0; b < BANDS; ++b)
+        for (int k = 0; k < 3; ++k) {
+            band line = s.places[v][b] & LINE_CELLS << (9 * k);
+            if (line == 0) return false;
+            if (one_bit(line) && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
+        }
+    return true;
+}
+
+// Fills every open cell left with one value; false when a cell has none.
+bool fill_naked_singles(band_state& s, bool& filled) {
+    for (int b = 0; b < BANDS; ++b) {
+        band once = 0, twice = 0;
+        for (int v = 0; v < VALUES; ++v) {
+            twice |= once & s.places[v][b];
+            once |= s.places[v][b];
+        }
+        if (s.open[b] & ~once) return false;
+        for (band single = s.open[b] & ~twice; single != 0; single &= single - 1) {
+            int i = std::countr_zero(single);
+            int v = 0;
+            while (v < VALUES && !(s.places[v][b] >> i & 1)) ++v;
+            if (v == VALUES) return false;  // a peer filled just now took its value
+            if (s.open[b] >> i & 1) fill(s, v, b, i);
+            filled = true;
+        }
+    }
+    return true;
+}
+
+// Everything that the changed values force, by the singles rules alone or
+// with the crossings too (tighten). False when that leaves no solution.
+template <bool SINGLES_ONLY>
+bool propagate(band_state& s) {
+    for (;;) {
+        while (changed_values != 0) {
+            int v = std::countr_zero(changed_values);
+            changed_values &= changed_values - 1;
+            if (!(SINGLES_ONLY ? fill_hidden_single(s, v) : tighten(s, v))) return false;
+        }
+        bool filled = false;
+        if (!fill_naked_singles(s, filled)) return false;
+        if (!filled) return true;
+    }
+}
+
+bool place_and_propagate(band_state& s, int v, int b, int i) {
+    changed_values = 0;
+    fill(s, v, b, i);
+    return propagate<false>(s);
+}
+
+// The givens, loaded as deduce loads them (the first clash ends the run),
+// as places.
+void load(band_state& s) {
+    for (int b = 0; b < BANDS; ++b) {
+        s.open[b] = (band{1} << BAND_CELLS) - 1;
+        for (int v = 0; v < VALUES; ++v) s.places[v][b] = s.open[b];
+    }
+    changed_values = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            if (board[x][y] != 0) fill(s, board[x][y] - 1, y / 3, 9 * (y % 3) + x);
+}
+
+void write_board(const band_state& s) {
+    for (int v = 0; v < VALUES; ++v)
+        for (int b = 0; b < BANDS; ++b)
+            for (band m = s.places[v][b] & ~s.open[b]; m != 0; m &= m - 1) {
+                int i = std::countr_zero(m);
+                board[i % 9][3 * b + i / 9] = static_cast<signed char>(v + 1);
+            }
+}
+
+// ---- The search, in list order, as search.cpp does it.
+
+constexpr int HELD_SOLUTIONS = 1024;
+constexpr long long WORK_AFTER_FIRST = 50000;
+constexpr int HALVINGS = 10;
+
+ZIFRA_PER_THREAD band_state state_stack[CELLS + 1];
+
+// The list: the cells open when the search starts, column by column.
+ZIFRA_PER_THREAD unsigned char list_cells[CELLS][2];  // x and y, as start_solutions takes them
+ZIFRA_PER_THREAD unsigned char list_band[CELLS], list_bit[CELLS];
+ZIFRA_PER_THREAD int list_length;
+ZIFRA_PER_THREAD band listed[BANDS];                          // the list's cells
+ZIFRA_PER_THREAD unsigned char list_position[BANDS][BAND_CELLS];  // of each cell in the list
+
+// A held solution is its list's values; rows are compared eight values at a
+// time as words whose first byte weighs most, the bytes past the list zero.
+using held_word = std::uint64_t;
+constexpr int HELD_ROW = (CELLS + 7) / 8 * 8;
+static_assert(std::endian::native == std::endian::little, "held words are read byte-swapped");
+
+ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];
+ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
+ZIFRA_PER_THREAD int held_count;
+ZIFRA_PER_THREAD int held_limit;
+ZIFRA_PER_THREAD long long placements_left;
+
+void read_solution(const band_state& s, signed char* row) {
+    std::memset(row + list_length / 8 * 8, 0, 8);
+    for (int v = 0; v < VALUES; ++v)
+        for (int b = 0; b < BANDS; ++b)
+            for (band m = s.places[v][b] & listed[b]; m != 0; m &= m - 1)
+                row[list_position[b][std::countr_zero(m)]] = static_cast<signed char>(v + 1);
+}
+
+void print_leaf(const band_state& s) {
+    signed char row[HELD_ROW];
+    read_solution(s, row);
+    ++solution_count;
+    print_solution(row);
+}
+
+bool held_before(int a, int b) {
+    for (int at = 0; at < list_length; at += 8) {
+        held_word wa, wb;
+        std::memcpy(&wa, held[a] + at, sizeof wa);
+        std::memcpy(&wb, held[b] + at, sizeof wb);
+        if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb);
+    }
+    return false;
+}
+
+void print_held() {
+    for (int i = 0; i < held_count; ++i) held_order[i] = i;
+    std::sort(held_order, held_order + held_count, [](int a, int b) { return held_before(a, b); });
+    for (int i = 0; i < held_count; ++i) {
+        ++solution_count;
+        print_solution(held[held_order[i]]);
+    }
+}
+
+// The values that may go into cell i of band b.
+unsigned values_of(const band_state& s, int b, int i) {
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= (s.places[v][b] >> i & 1u) << v;
+    return values;
+}
+
+// The fewest ways on: an open cell with two values if there is one, else one
+// with fewest. False when every cell is filled.
+bool choose_cell(const band_state& s, int& b_out, int& i_out) {
+    int best = VALUES + 1;
+    for (int b = 0; b < BANDS; ++b) {
+        band once = 0, twice = 0, thrice = 0;
+        for (int v = 0; v < VALUES; ++v) {
+            band p = s.places[v][b];
+            thrice |= twice & p;
+            twice |= once & p;
+            once |= p;
+        }
+        band two = s.open[b] & twice & ~thrice;
+        if (two != 0) {
+            b_out = b;
+            i_out = std::countr_zero(two);
+            return true;
+        }
+        for (band open = s.open[b]; open != 0; open &= open - 1) {
+            int i = std::countr_zero(open);
+            int count = std::popcount(values_of(s, b, i));
+            if (count < best) {
+                best = count;
+                b_out = b;
+                i_out = i;
+            }
+        }
+    }
+    return best <= VALUES;
+}
+
+// Searches the branch at the top of the stack, fewest ways first, holding
+// its solutions; false when it gives up. The last way is worked out in the
+// branch's own state unless that is kept for the walk in list order.
+bool search_whole(int depth, bool kept) {
+    band_state& s = state_stack[depth];
+    int b, i;
+    if (!choose_cell(s, b, i)) {
+        if (held_count == held_limit) return false;
+        read_solution(s, held[held_count++]);
+        return true;
+    }
+    for (unsigned values = values_of(s, b, i); values != 0;) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        if (held_count > 0 && --placements_left < 0) return false;
+        int next = values == 0 && !kept ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (place_and_propagate(state_stack[next], v, b, i) && !search_whole(next, false)) return false;
+    }
+    return true;
+}
+
+void search_in_order(int depth, int k, bool first_way) {
+    int halvings = std::min(depth, HALVINGS);
+    if (!first_way || halvings < HALVINGS) {
+        held_count = 0;
+        held_limit = HELD_SOLUTIONS >> halvings;
+        placements_left = WORK_AFTER_FIRST >> halvings;
+        if (search_whole(depth, true)) {
+            print_held();
+            return;
+        }
+    }
+    const band_state& s = state_stack[depth];
+    while (k < list_length && !(s.open[list_band[k]] >> list_bit[k] & 1)) ++k;
+    if (k == list_length) {
+        print_leaf(s);
+        return;
+    }
+    int b = list_band[k], i = list_bit[k];
+    bool first = true;
+    for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1) {
+        state_stack[depth + 1] = s;
+        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i)) {
+            search_in_order(depth + 1, k + 1, first);
+            first = false;
+        }
+    }
+}
+
+void search_from(const band_state& root) {
+    write_board(root);
+    list_length = 0;
+    for (int x = 0; x < SIZE; ++x)
+        for (int y = 0; y < SIZE; ++y) {
+            int b = y / 3, i = 9 * (y % 3) + x;
+            if (!(root.open[b] >> i & 1)) continue;
+            list_cells[list_length][0] = static_cast<unsigned char>(x);
+            list_cells[list_length][1] = static_cast<unsigned char>(y);
+            list_band[list_length] = static_cast<unsigned char>(b);
+            list_bit[list_length] = static_cast<unsigned char>(i);
+            list_position[b][i] = static_cast<unsigned char>(list_length);
+            ++list_length;
+        }
+    for (int b = 0; b < BANDS; ++b) listed[b] = root.open[b];
+    start_solutions(list_cells, list_length);
+    state_stack[0] = root;
+    search_in_order(0, 0, false);
+}
+
+}  // namespace
+
+bool solve_by_bands() {
+    if (load_givens() == 0) fail("%s", text::no_empty_cell);
+    band_state s;
+    load(s);
+    bool alive = propagate<true>(s);
+    if (alive && s.open[0] == 0 && s.open[1] == 0 && s.open[2] == 0) {
+        write_board(s);
+        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
+        print_board();
+        return false;
+    }
+    if (!unformatted_output) std::fputs(text::search_banner, stdout);
+    solution_count = 0;
+    changed_values = (1u << VALUES) - 1;
+    if (alive && propagate<false>(s)) search_from(s);
+    if (!unformatted_output) std::printf(text::solution_count, solution_count);
+    return true;
+}
+
+ZIFRA_CORE_END
+
+#else
+
+ZIFRA_CORE_BEGIN
+
+bool solve_by_bands() { return false; }
+
+ZIFRA_CORE_END
+
+#endif
