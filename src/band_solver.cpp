@@ -27,6 +27,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
@@ -39,6 +43,7 @@ namespace {
 
 using band = std::uint32_t;
 constexpr int VALUES = 9, BANDS = 3, BAND_CELLS = 27;
+constexpr int VALUE_LANES = 12;
 constexpr unsigned ALL_COLUMNS = 0x1FF;
 constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
 constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
@@ -71,6 +76,7 @@ struct band_tables {
     // a box would need two.
     unsigned short kept_for_columns[512];
     band peers[BAND_CELLS];  // in the cell's band: its line, box and column, not itself
+    unsigned every_third_bit[512];  // bit v of the index as bit 3 * v
 };
 constexpr unsigned short MORE_THAN_ONE = 1 << 9;
 
@@ -98,6 +104,8 @@ constexpr band_tables make_tables() {
         }
         t.alone_in_box[m] = static_cast<unsigned short>(alone);
         t.kept_for_columns[m] = static_cast<unsigned short>(kept);
+        for (int v = 0; v < 9; ++v)
+            if (m >> v & 1) t.every_third_bit[m] |= 1u << (3 * v);
     }
     for (int i = 0; i < BAND_CELLS; ++i) {
         int line = i / 9, x = i % 9;
@@ -111,66 +119,93 @@ constexpr band_tables tables = make_tables();
 
 // Value v + 1 is value index v here.
 struct band_state {
-    band places[VALUES][BANDS];  // places[v][b]: the cells of band b that hold v or may take it
+    // places[b][v]: the cells of band b that hold v or may take it; a band's
+    // values are a row of vector lanes, the lanes past them empty.
+    alignas(16) band places[BANDS][VALUE_LANES];
     band open[BANDS];            // the cells not yet filled
 };
 
-// The values whose places changed since they were last looked at.
-ZIFRA_PER_THREAD unsigned changed_values;
+// The bands whose places of a value changed since they were last looked
+// at: bit 3 * v + b for value v in band b.
+ZIFRA_PER_THREAD unsigned changed_places;
+constexpr unsigned EVERY_BAND = 7;
 
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
 void fill(band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
-    for (int w = 0; w < VALUES; ++w) {
-        changed_values |= (s.places[w][b] >> i & 1u) << w;
-        s.places[w][b] &= ~bit;
+    band* values = s.places[b];
+#ifdef __SSE2__
+    // Which values had the cell, and their places without it, four lanes at
+    // a time.
+    __m128i cell = _mm_set1_epi32(static_cast<int>(bit));
+    unsigned had = 0;
+    for (int lane = 0; lane < VALUE_LANES; lane += 4) {
+        __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
+        had |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
+               << lane;
+        _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
     }
-    s.places[v][b] = (s.places[v][b] & ~tables.peers[i]) | bit;
+#else
+    unsigned had = 0;
+    for (int w = 0; w < VALUES; ++w) {
+        had |= (values[w] >> i & 1u) << w;
+        values[w] &= ~bit;
+    }
+#endif
+    changed_places |= tables.every_third_bit[had] << b;
+    values[v] = (values[v] & ~tables.peers[i]) | bit;
     band column = COLUMN_CELLS << (i % 9);
     for (int other = 0; other < BANDS; ++other)
-        if (other != b) s.places[v][other] &= ~column;
+        if (other != b) s.places[other][v] &= ~column;
     s.open[b] &= ~bit;
-    changed_values |= 1u << v;
+    changed_places |= EVERY_BAND << (3 * v);
 }
 
-// The lone places of value v by the singles rules: a line, a box or a
-// column with one place for it. Fills the first it finds (which marks v
-// changed, so that the rest are found next) and returns false when a unit
-// has no place at all.
-bool fill_hidden_single(band_state& s, int v) {
-    unsigned once = 0, twice = 0;
-    for (int b = 0; b < BANDS; ++b) {
-        band w = s.places[v][b];
+// The lone places of value v by the singles rules, in the bands whose
+// places of it changed (bit b of bands) and down every column: a line, a box
+// or a column with one place for it. Fills them all; false when a unit is
+// left without place, or one of them loses its place to another.
+bool fill_hidden_singles(band_state& s, int v, unsigned bands) {
+    band found[BANDS] = {0, 0, 0};
+    for (; bands != 0; bands &= bands - 1) {
+        int b = std::countr_zero(bands);
+        band w = s.places[b][v];
         for (int k = 0; k < 3; ++k) {
             band line = w & LINE_CELLS << (9 * k), box = w & BOX_CELLS << (3 * k);
             if (line == 0 || box == 0) return false;
-            if (one_bit(line) && (line & s.open[b])) return fill(s, v, b, std::countr_zero(line)), true;
-            if (one_bit(box) && (box & s.open[b])) return fill(s, v, b, std::countr_zero(box)), true;
-            unsigned on_line = w >> (9 * k) & ALL_COLUMNS;
+            if (one_bit(line)) found[b] |= line;
+            if (one_bit(box)) found[b] |= box;
+        }
+    }
+    unsigned once = 0, twice = 0;
+    for (int b = 0; b < BANDS; ++b)
+        for (int k = 0; k < 3; ++k) {
+            unsigned on_line = s.places[b][v] >> (9 * k) & ALL_COLUMNS;
             twice |= once & on_line;
             once |= on_line;
         }
-    }
     if (once != ALL_COLUMNS) return false;
-    for (unsigned alone = once & ~twice; alone != 0; alone &= alone - 1) {
-        int x = std::countr_zero(alone);
-        for (int b = 0; b < BANDS; ++b) {
-            band in_band = s.places[v][b] & COLUMN_CELLS << x;
-            if (in_band & s.open[b]) return fill(s, v, b, std::countr_zero(in_band)), true;
+    band alone = on_every_line(once & ~twice);
+    for (int b = 0; b < BANDS; ++b)
+        for (band m = (found[b] | (s.places[b][v] & alone)) & s.open[b]; m != 0; m &= m - 1) {
+            int i = std::countr_zero(m);
+            if (!(s.places[b][v] >> i & 1)) return false;
+            if (s.open[b] >> i & 1) fill(s, v, b, i);
         }
-    }
     return true;
 }
 
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
-// with one open place. False when that leaves no solution.
-bool tighten(band_state& s, int v) {
-    band w[BANDS] = {s.places[v][0], s.places[v][1], s.places[v][2]};
+// with one open place. The permutations are looked at in the bands whose
+// places changed (bit b of bands). False when that leaves no solution.
+bool tighten(band_state& s, int v, unsigned bands) {
+    band w[BANDS] = {s.places[0][v], s.places[1][v], s.places[2][v]};
     for (;;) {
         band before[BANDS] = {w[0], w[1], w[2]};
-        for (band& word : w) {
+        for (; bands != 0; bands &= bands - 1) {
+            band& word = w[std::countr_zero(bands)];
             unsigned triads = tables.triads_of_line[word & LINE_CELLS] |
                               tables.triads_of_line[word >> 9 & LINE_CELLS] << 3 |
                               tables.triads_of_line[word >> 18] << 6;
@@ -187,12 +222,13 @@ bool tighten(band_state& s, int v) {
         w[0] &= on_every_line(k0 & ~(a1 | a2));
         w[1] &= on_every_line(k1 & ~(a0 | a2));
         w[2] &= on_every_line(k2 & ~(a0 | a1));
-        if (w[0] == before[0] && w[1] == before[1] && w[2] == before[2]) break;
+        bands = unsigned{w[0] != before[0]} | unsigned{w[1] != before[1]} << 1 | unsigned{w[2] != before[2]} << 2;
+        if (bands == 0) break;
     }
-    for (int b = 0; b < BANDS; ++b) s.places[v][b] = w[b];
+    for (int b = 0; b < BANDS; ++b) s.places[b][v] = w[b];
     for (int b = 0; b < BANDS; ++b)
         for (int k = 0; k < 3; ++k) {
-            band line = s.places[v][b] & LINE_CELLS << (9 * k);
+            band line = s.places[b][v] & LINE_CELLS << (9 * k);
             if (line == 0) return false;
             if (one_bit(line) && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
         }
@@ -204,14 +240,14 @@ bool fill_naked_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
         band once = 0, twice = 0;
         for (int v = 0; v < VALUES; ++v) {
-            twice |= once & s.places[v][b];
-            once |= s.places[v][b];
+            twice |= once & s.places[b][v];
+            once |= s.places[b][v];
         }
         if (s.open[b] & ~once) return false;
         for (band single = s.open[b] & ~twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
             int v = 0;
-            while (v < VALUES && !(s.places[v][b] >> i & 1)) ++v;
+            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v == VALUES) return false;  // a peer filled just now took its value
             if (s.open[b] >> i & 1) fill(s, v, b, i);
             filled = true;
@@ -221,14 +257,17 @@ bool fill_naked_singles(band_state& s, bool& filled) {
 }
 
 // Everything that the changed values force, by the singles rules alone or
-// with the crossings too (tighten). False when that leaves no solution.
-template <bool SINGLES_ONLY>
-bool propagate(band_state& s) {
+// with the crossings too (tighten). Once a branch holds several solutions
+// the crossings cost more than they save (its placements then mostly lead
+// to solutions), so the search drops them there. False when that leaves no
+// solution.
+bool propagate(band_state& s, bool singles_only) {
     for (;;) {
-        while (changed_values != 0) {
-            int v = std::countr_zero(changed_values);
-            changed_values &= changed_values - 1;
-            if (!(SINGLES_ONLY ? fill_hidden_single(s, v) : tighten(s, v))) return false;
+        while (changed_places != 0) {
+            int v = std::countr_zero(changed_places) / 3;
+            unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
+            changed_places &= ~(EVERY_BAND << (3 * v));
+            if (!(singles_only ? fill_hidden_singles(s, v, bands) : tighten(s, v, bands))) return false;
         }
         bool filled = false;
         if (!fill_naked_singles(s, filled)) return false;
@@ -236,10 +275,10 @@ bool propagate(band_state& s) {
     }
 }
 
-bool place_and_propagate(band_state& s, int v, int b, int i) {
-    changed_values = 0;
+bool place_and_propagate(band_state& s, int v, int b, int i, bool singles_only) {
+    changed_places = 0;
     fill(s, v, b, i);
-    return propagate<false>(s);
+    return propagate(s, singles_only);
 }
 
 // The givens, loaded as deduce loads them (the first clash ends the run),
@@ -247,9 +286,9 @@ bool place_and_propagate(band_state& s, int v, int b, int i) {
 void load(band_state& s) {
     for (int b = 0; b < BANDS; ++b) {
         s.open[b] = (band{1} << BAND_CELLS) - 1;
-        for (int v = 0; v < VALUES; ++v) s.places[v][b] = s.open[b];
+        for (int v = 0; v < VALUE_LANES; ++v) s.places[b][v] = v < VALUES ? s.open[b] : 0;
     }
-    changed_values = 0;
+    changed_places = 0;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x)
             if (board[x][y] != 0) fill(s, board[x][y] - 1, y / 3, 9 * (y % 3) + x);
@@ -258,7 +297,7 @@ void load(band_state& s) {
 void write_board(const band_state& s) {
     for (int v = 0; v < VALUES; ++v)
         for (int b = 0; b < BANDS; ++b)
-            for (band m = s.places[v][b] & ~s.open[b]; m != 0; m &= m - 1) {
+            for (band m = s.places[b][v] & ~s.open[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
                 board[i % 9][3 * b + i / 9] = static_cast<signed char>(v + 1);
             }
@@ -295,7 +334,7 @@ void read_solution(const band_state& s, signed char* row) {
     std::memset(row + list_length / 8 * 8, 0, 8);
     for (int v = 0; v < VALUES; ++v)
         for (int b = 0; b < BANDS; ++b)
-            for (band m = s.places[v][b] & listed[b]; m != 0; m &= m - 1)
+            for (band m = s.places[b][v] & listed[b]; m != 0; m &= m - 1)
                 row[list_position[b][std::countr_zero(m)]] = static_cast<signed char>(v + 1);
 }
 
@@ -328,38 +367,70 @@ void print_held() {
 // The values that may go into cell i of band b.
 unsigned values_of(const band_state& s, int b, int i) {
     unsigned values = 0;
-    for (int v = 0; v < VALUES; ++v) values |= (s.places[v][b] >> i & 1u) << v;
+    for (int v = 0; v < VALUES; ++v) values |= (s.places[b][v] >> i & 1u) << v;
     return values;
 }
 
-// The fewest ways on: an open cell with two values if there is one, else one
-// with fewest. False when every cell is filled.
+// How many bits the word holds. (Written out: without a population-count
+// instruction, which not every x86-64 has, the library's is a call.)
+int bit_count(std::uint32_t m) {
+    m = m - ((m >> 1) & 0x55555555u);
+    m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// The open cells of cell i's line, box and column, those in two of them
+// twice.
+int reach(const band_state& s, int b, int i) {
+    int line = i / 9, x = i % 9;
+    band column = COLUMN_CELLS << x;
+    return bit_count(s.open[b] & LINE_CELLS << (9 * line)) + bit_count(s.open[b] & BOX_CELLS << (3 * (x / 3))) +
+           bit_count((s.open[0] & column) | (s.open[1] & column) << 1 | (s.open[2] & column) << 2);
+}
+
+// The fewest ways on: of the open cells with two values, the one whose
+// units hold the most open cells, as its value leaves the most peers (this
+// halves the search on hard grids against taking the first); without such
+// a cell, one with fewest values. False when every cell is filled.
 bool choose_cell(const band_state& s, int& b_out, int& i_out) {
-    int best = VALUES + 1;
+    band two[BANDS];
+    bool any_two = false;
     for (int b = 0; b < BANDS; ++b) {
         band once = 0, twice = 0, thrice = 0;
         for (int v = 0; v < VALUES; ++v) {
-            band p = s.places[v][b];
+            band p = s.places[b][v];
             thrice |= twice & p;
             twice |= once & p;
             once |= p;
         }
-        band two = s.open[b] & twice & ~thrice;
-        if (two != 0) {
-            b_out = b;
-            i_out = std::countr_zero(two);
-            return true;
-        }
+        two[b] = s.open[b] & twice & ~thrice;
+        any_two |= two[b] != 0;
+    }
+    if (any_two) {
+        int best = -1;
+        for (int b = 0; b < BANDS; ++b)
+            for (band m = two[b]; m != 0; m &= m - 1) {
+                int i = std::countr_zero(m);
+                int r = reach(s, b, i);
+                if (r > best) {
+                    best = r;
+                    b_out = b;
+                    i_out = i;
+                }
+            }
+        return true;
+    }
+    int best = VALUES + 1;
+    for (int b = 0; b < BANDS; ++b)
         for (band open = s.open[b]; open != 0; open &= open - 1) {
             int i = std::countr_zero(open);
-            int count = std::popcount(values_of(s, b, i));
+            int count = bit_count(values_of(s, b, i));
             if (count < best) {
                 best = count;
                 b_out = b;
                 i_out = i;
             }
         }
-    }
     return best <= VALUES;
 }
 
@@ -380,7 +451,7 @@ bool search_whole(int depth, bool kept) {
         if (held_count > 0 && --placements_left < 0) return false;
         int next = values == 0 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
-        if (place_and_propagate(state_stack[next], v, b, i) && !search_whole(next, false)) return false;
+        if (place_and_propagate(state_stack[next], v, b, i, held_count >= 2) && !search_whole(next, false)) return false;
     }
     return true;
 }
@@ -406,7 +477,7 @@ void search_in_order(int depth, int k, bool first_way) {
     bool first = true;
     for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1) {
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i)) {
+        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i, false)) {
             search_in_order(depth + 1, k + 1, first);
             first = false;
         }
@@ -439,7 +510,7 @@ bool solve_by_bands() {
     if (load_givens() == 0) fail("%s", text::no_empty_cell);
     band_state s;
     load(s);
-    bool alive = propagate<true>(s);
+    bool alive = propagate(s, true);
     if (alive && s.open[0] == 0 && s.open[1] == 0 && s.open[2] == 0) {
         write_board(s);
         if (!unformatted_output) std::fputs(text::determined_banner, stdout);
@@ -448,8 +519,8 @@ bool solve_by_bands() {
     }
     if (!unformatted_output) std::fputs(text::search_banner, stdout);
     solution_count = 0;
-    changed_values = (1u << VALUES) - 1;
-    if (alive && propagate<false>(s)) search_from(s);
+    changed_places = (1u << (3 * VALUES)) - 1;
+    if (alive && propagate(s, false)) search_from(s);
     if (!unformatted_output) std::printf(text::solution_count, solution_count);
     return true;
 }
