@@ -439,7 +439,7 @@ bool choose_cell(const band_state& s, int& b_out, int& i_out) {
 // branch's own state unless that is kept for the walk in list order.
 bool search_whole(int depth, bool kept) {
     band_state& s = state_stack[depth];
-    int b, i;
+    int b = 0, i = 0;
     if (!choose_cell(s, b, i)) {
         if (held_count == held_limit) return false;
         read_solution(s, held[held_count++]);
