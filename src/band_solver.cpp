@@ -256,29 +256,45 @@ bool fill_naked_singles(band_state& s, bool& filled) {
     return true;
 }
 
-// Everything that the changed values force, by the singles rules alone or
-// with the crossings too (tighten). Once a branch holds several solutions
-// the crossings cost more than they save (its placements then mostly lead
-// to solutions), so the search drops them there. False when that leaves no
-// solution.
-bool propagate(band_state& s, bool singles_only) {
+// Everything that the changed values force by the rules applied. Once a
+// branch holds several solutions, its placements mostly lead to solutions,
+// and any rule but filling cells left with one value costs more than it
+// saves (the crossings a fifth more of serg-multi's instructions, the
+// singles rules a quarter), so the search drops them there. Every fill
+// takes a value the cell may still have out of its peers, so a grid
+// filled this way is a solution whatever the rules. False when that leaves
+// no solution.
+// The rules a propagation applies besides filling cells left with one
+// value: the crossings (tighten), the singles rules alone, or none.
+enum class rules { crossings, singles, lone_values };
+
+bool propagate(band_state& s, rules applied) {
     for (;;) {
+        // Cells left with one value are the most common find, and filling
+        // them all before looking at the values' units looks at each value
+        // once for all of them.
+        for (bool filled = true; filled;) {
+            filled = false;
+            if (!fill_naked_singles(s, filled)) return false;
+        }
+        if (changed_places == 0) return true;
+        if (applied == rules::lone_values) {
+            changed_places = 0;
+            return true;
+        }
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
             unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
             changed_places &= ~(EVERY_BAND << (3 * v));
-            if (!(singles_only ? fill_hidden_singles(s, v, bands) : tighten(s, v, bands))) return false;
+            if (!(applied == rules::singles ? fill_hidden_singles(s, v, bands) : tighten(s, v, bands))) return false;
         }
-        bool filled = false;
-        if (!fill_naked_singles(s, filled)) return false;
-        if (!filled) return true;
     }
 }
 
-bool place_and_propagate(band_state& s, int v, int b, int i, bool singles_only) {
+bool place_and_propagate(band_state& s, int v, int b, int i, rules applied) {
     changed_places = 0;
     fill(s, v, b, i);
-    return propagate(s, singles_only);
+    return propagate(s, applied);
 }
 
 // The givens, loaded as deduce loads them (the first clash ends the run),
@@ -451,7 +467,8 @@ bool search_whole(int depth, bool kept) {
         if (held_count > 0 && --placements_left < 0) return false;
         int next = values == 0 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
-        if (place_and_propagate(state_stack[next], v, b, i, held_count >= 2) && !search_whole(next, false)) return false;
+        rules applied = held_count < 2 ? rules::crossings : rules::lone_values;
+        if (place_and_propagate(state_stack[next], v, b, i, applied) && !search_whole(next, false)) return false;
     }
     return true;
 }
@@ -477,7 +494,7 @@ void search_in_order(int depth, int k, bool first_way) {
     bool first = true;
     for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1) {
         state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i, false)) {
+        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i, rules::crossings)) {
             search_in_order(depth + 1, k + 1, first);
             first = false;
         }
@@ -510,7 +527,7 @@ bool solve_by_bands() {
     if (load_givens() == 0) fail("%s", text::no_empty_cell);
     band_state s;
     load(s);
-    bool alive = propagate(s, true);
+    bool alive = propagate(s, rules::singles);
     if (alive && s.open[0] == 0 && s.open[1] == 0 && s.open[2] == 0) {
         write_board(s);
         if (!unformatted_output) std::fputs(text::determined_banner, stdout);
@@ -520,7 +537,7 @@ bool solve_by_bands() {
     if (!unformatted_output) std::fputs(text::search_banner, stdout);
     solution_count = 0;
     changed_places = (1u << (3 * VALUES)) - 1;
-    if (alive && propagate(s, false)) search_from(s);
+    if (alive && propagate(s, rules::crossings)) search_from(s);
     if (!unformatted_output) std::printf(text::solution_count, solution_count);
     return true;
 }
