@@ -77,6 +77,8 @@ struct band_tables {
     unsigned short kept_for_columns[512];
     band peers[BAND_CELLS];  // in the cell's band: its line, box and column, not itself
     unsigned every_third_bit[512];  // bit v of the index as bit 3 * v
+    band column_of[BAND_CELLS];     // the cell's column in its band
+    unsigned char bits_in[512];     // how many bits the index holds
 };
 constexpr unsigned short MORE_THAN_ONE = 1 << 9;
 
@@ -105,12 +107,16 @@ constexpr band_tables make_tables() {
         t.alone_in_box[m] = static_cast<unsigned short>(alone);
         t.kept_for_columns[m] = static_cast<unsigned short>(kept);
         for (int v = 0; v < 9; ++v)
-            if (m >> v & 1) t.every_third_bit[m] |= 1u << (3 * v);
+            if (m >> v & 1) {
+                t.every_third_bit[m] |= 1u << (3 * v);
+                ++t.bits_in[m];
+            }
     }
     for (int i = 0; i < BAND_CELLS; ++i) {
         int line = i / 9, x = i % 9;
         band peers = LINE_CELLS << (9 * line) | BOX_CELLS << (3 * (x / 3)) | COLUMN_CELLS << x;
         t.peers[i] = peers & ~(band{1} << i);
+        t.column_of[i] = COLUMN_CELLS << x;
     }
     return t;
 }
@@ -155,7 +161,7 @@ void fill(band_state& s, int v, int b, int i) {
 #endif
     changed_places |= tables.every_third_bit[had] << b;
     values[v] = (values[v] & ~tables.peers[i]) | bit;
-    band column = COLUMN_CELLS << (i % 9);
+    band column = tables.column_of[i];
     for (int other = 0; other < BANDS; ++other)
         if (other != b) s.places[other][v] &= ~column;
     s.open[b] &= ~bit;
@@ -387,21 +393,17 @@ unsigned values_of(const band_state& s, int b, int i) {
     return values;
 }
 
-// How many bits the word holds. (Written out: without a population-count
-// instruction, which not every x86-64 has, the library's is a call.)
-int bit_count(std::uint32_t m) {
-    m = m - ((m >> 1) & 0x55555555u);
-    m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
-    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
-}
-
 // The open cells of cell i's line, box and column, those in two of them
 // twice.
 int reach(const band_state& s, int b, int i) {
     int line = i / 9, x = i % 9;
-    band column = COLUMN_CELLS << x;
-    return bit_count(s.open[b] & LINE_CELLS << (9 * line)) + bit_count(s.open[b] & BOX_CELLS << (3 * (x / 3))) +
-           bit_count((s.open[0] & column) | (s.open[1] & column) << 1 | (s.open[2] & column) << 2);
+    band o = s.open[b];
+    unsigned box = (o >> (3 * (x / 3)) & 7) | (o >> (9 + 3 * (x / 3)) & 7) << 3 | (o >> (18 + 3 * (x / 3)) & 7) << 6;
+    // The column's nine cells, at bits 0-2, 9-11 and 18-20, then 0-8.
+    band down = (s.open[0] >> x & COLUMN_CELLS) | (s.open[1] >> x & COLUMN_CELLS) << 1 |
+                (s.open[2] >> x & COLUMN_CELLS) << 2;
+    return tables.bits_in[o >> (9 * line) & LINE_CELLS] + tables.bits_in[box] +
+           tables.bits_in[(down | down >> 6 | down >> 12) & ALL_COLUMNS];
 }
 
 // The fewest ways on: of the open cells with two values, the one whose
@@ -440,7 +442,7 @@ bool choose_cell(const band_state& s, int& b_out, int& i_out) {
     for (int b = 0; b < BANDS; ++b)
         for (band open = s.open[b]; open != 0; open &= open - 1) {
             int i = std::countr_zero(open);
-            int count = bit_count(values_of(s, b, i));
+            int count = tables.bits_in[values_of(s, b, i)];
             if (count < best) {
                 best = count;
                 b_out = b;
