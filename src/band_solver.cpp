@@ -202,6 +202,63 @@ bool fill_hidden_singles(band_state& s, int v, unsigned bands) {
     return true;
 }
 
+// The lone places of every value by the singles rules at once, a value a
+// vector lane (the scalar fallback looks at one value after another); fills
+// them all, false as fill_hidden_singles.
+bool fill_all_hidden_singles(band_state& s) {
+#ifdef __SSE2__
+    constexpr int GROUPS = VALUE_LANES / 4;
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+    const __m128i all_columns = _mm_set1_epi32(ALL_COLUMNS);
+    __m128i empty[GROUPS], once[GROUPS], twice[GROUPS];
+    for (int j = 0; j < GROUPS; ++j) empty[j] = once[j] = twice[j] = zero;
+    alignas(16) band found[BANDS][VALUE_LANES];
+    for (int b = 0; b < BANDS; ++b)
+        for (int j = 0; j < GROUPS; ++j) {
+            __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + 4 * j));
+            __m128i f = zero;
+            for (int k = 0; k < 3; ++k) {
+                for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
+                    __m128i u = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(cells)));
+                    __m128i at_most_one = _mm_cmpeq_epi32(_mm_and_si128(u, _mm_sub_epi32(u, one)), zero);
+                    empty[j] = _mm_or_si128(empty[j], _mm_cmpeq_epi32(u, zero));
+                    f = _mm_or_si128(f, _mm_and_si128(u, at_most_one));
+                }
+                __m128i on_line = _mm_and_si128(_mm_srli_epi32(w, 9 * k), all_columns);
+                twice[j] = _mm_or_si128(twice[j], _mm_and_si128(once[j], on_line));
+                once[j] = _mm_or_si128(once[j], on_line);
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(found[b] + 4 * j), f);
+        }
+    unsigned failed = 0;
+    for (int j = 0; j < GROUPS; ++j) {
+        unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(empty[j])));
+        lanes |= ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(once[j], all_columns)))) & 15;
+        failed |= lanes << (4 * j);
+        __m128i alone = _mm_andnot_si128(twice[j], once[j]);
+        alone = _mm_or_si128(alone, _mm_or_si128(_mm_slli_epi32(alone, 9), _mm_slli_epi32(alone, 18)));
+        for (int b = 0; b < BANDS; ++b) {
+            __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + 4 * j));
+            __m128i* f = reinterpret_cast<__m128i*>(found[b] + 4 * j);
+            _mm_store_si128(f, _mm_or_si128(_mm_load_si128(f), _mm_and_si128(w, alone)));
+        }
+    }
+    if (failed & ((1u << VALUES) - 1)) return false;
+    for (int b = 0; b < BANDS; ++b)
+        for (int v = 0; v < VALUES; ++v)
+            for (band m = found[b][v] & s.open[b]; m != 0; m &= m - 1) {
+                int i = std::countr_zero(m);
+                if (!(s.places[b][v] >> i & 1)) return false;
+                if (s.open[b] >> i & 1) fill(s, v, b, i);
+            }
+    return true;
+#else
+    for (int v = 0; v < VALUES; ++v)
+        if (!fill_hidden_singles(s, v, EVERY_BAND)) return false;
+    return true;
+#endif
+}
+
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
 // with one open place. The permutations are looked at in the bands whose
@@ -287,6 +344,11 @@ bool propagate(band_state& s, rules applied) {
         if (applied == rules::lone_values) {
             changed_places = 0;
             return true;
+        }
+        if (applied == rules::singles) {
+            changed_places = 0;
+            if (!fill_all_hidden_singles(s)) return false;
+            continue;
         }
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
