@@ -78,6 +78,9 @@ struct band_tables {
     band peers[BAND_CELLS];  // in the cell's band: its line, box and column, not itself
     unsigned every_third_bit[512];  // bit v of the index as bit 3 * v
     band column_of[BAND_CELLS];     // the cell's column in its band
+    unsigned char line_start[BAND_CELLS];  // the first bit of the cell's line
+    band box_of[BAND_CELLS];        // the cell's box in its band
+    unsigned char column_at[BAND_CELLS];  // the cell's column number
     unsigned char bits_in[512];     // how many bits the index holds
 };
 constexpr unsigned short MORE_THAN_ONE = 1 << 9;
@@ -117,6 +120,9 @@ constexpr band_tables make_tables() {
         band peers = LINE_CELLS << (9 * line) | BOX_CELLS << (3 * (x / 3)) | COLUMN_CELLS << x;
         t.peers[i] = peers & ~(band{1} << i);
         t.column_of[i] = COLUMN_CELLS << x;
+        t.line_start[i] = static_cast<unsigned char>(9 * line);
+        t.box_of[i] = BOX_CELLS << (3 * (x / 3));
+        t.column_at[i] = static_cast<unsigned char>(x);
     }
     return t;
 }
@@ -455,17 +461,24 @@ unsigned values_of(const band_state& s, int b, int i) {
     return values;
 }
 
+// How many bits the word holds. (Written out: without a population-count
+// instruction, which not every x86-64 has, the library's is a call.)
+int bit_count(std::uint64_t m) {
+    m = m - ((m >> 1) & 0x5555555555555555u);
+    m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x0101010101010101u) >> 56);
+}
+
 // The open cells of cell i's line, box and column, those in two of them
-// twice.
+// twice, side by side in one word: the line's nine at bits 0-8, the box's
+// as they lie in the band from bit 9, the column's nine (one bit of each
+// line of each band) from bit 36.
 int reach(const band_state& s, int b, int i) {
-    int line = i / 9, x = i % 9;
-    band o = s.open[b];
-    unsigned box = (o >> (3 * (x / 3)) & 7) | (o >> (9 + 3 * (x / 3)) & 7) << 3 | (o >> (18 + 3 * (x / 3)) & 7) << 6;
-    // The column's nine cells, at bits 0-2, 9-11 and 18-20, then 0-8.
+    int x = tables.column_at[i];
+    band line = s.open[b] >> tables.line_start[i] & LINE_CELLS, box = s.open[b] & tables.box_of[i];
     band down = (s.open[0] >> x & COLUMN_CELLS) | (s.open[1] >> x & COLUMN_CELLS) << 1 |
                 (s.open[2] >> x & COLUMN_CELLS) << 2;
-    return tables.bits_in[o >> (9 * line) & LINE_CELLS] + tables.bits_in[box] +
-           tables.bits_in[(down | down >> 6 | down >> 12) & ALL_COLUMNS];
+    return bit_count(line | std::uint64_t{box} << 9 | std::uint64_t{down} << 36);
 }
 
 // The fewest ways on: of the open cells with two values, the one whose
