@@ -31,6 +31,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "bits.h"
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
@@ -58,8 +59,6 @@ constexpr band on_every_line(unsigned columns) { return columns | columns << 9 |
 
 // The columns of a band that hold a cell of the word.
 constexpr unsigned columns_of(band w) { return (w | w >> 9 | w >> 18) & ALL_COLUMNS; }
-
-constexpr bool one_bit(unsigned m) { return m != 0 && (m & (m - 1)) == 0; }
 
 struct band_tables {
     unsigned char triads_of_line[512];  // the boxes (bits 0-2) a line's cells lie in
@@ -459,14 +458,6 @@ unsigned values_of(const band_state& s, int b, int i) {
     unsigned values = 0;
     for (int v = 0; v < VALUES; ++v) values |= (s.places[b][v] >> i & 1u) << v;
     return values;
-}
-
-// How many bits the word holds. (Written out: without a population-count
-// instruction, which not every x86-64 has, the library's is a call.)
-int bit_count(std::uint64_t m) {
-    m = m - ((m >> 1) & 0x5555555555555555u);
-    m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
-    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x0101010101010101u) >> 56);
 }
 
 // The open cells of cell i's line, box and column, those in two of them

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "bits.h"
 #include "core_assert.h"
 #include "geometry.h"
 
@@ -30,6 +31,9 @@ extern ZIFRA_PER_THREAD int box_first_y[SIZE];                 // first line of 
 // Fills the value bits and geometry tables and marks every value free in
 // every line, column and box. Leaves board alone.
 void init_tables();
+
+// The smallest value in a non-empty mask.
+inline int lowest_value(value_mask m) { return lowest_bit(m) - 1; }
 
 // The values that may still go into the cell.
 inline value_mask candidates_of(int x, int y) {

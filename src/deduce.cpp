@@ -45,7 +45,7 @@ int load_givens() {
 
 int lone_candidate(int x, int y) {
     value_mask m = candidates_of(x, y);
-    return m != 0 && (m & (m - 1)) == 0 ? std::countr_zero(m) - 1 : 0;
+    return one_bit(m) ? lowest_value(m) : 0;
 }
 
 namespace {
@@ -76,12 +76,6 @@ value_mask singles_in_box(int bx, int by) {
     for (int x = bx * BOX_W; x < (bx + 1) * BOX_W; ++x)
         for (int y = by * BOX_H; y < (by + 1) * BOX_H; ++y) tally(x, y, once, twice);
     return once & ~twice;
-}
-
-int smallest_value(value_mask m) {
-    for (int v = 1; v <= SIZE; ++v)
-        if (m & value_bit[v]) return v;
-    return 0;
 }
 
 // During the passes each open cell keeps its candidates, and each unit, per
@@ -140,8 +134,6 @@ void mark(int cell) {
     marked[position / MARK_BITS] |= mark_word{1} << (position % MARK_BITS);
 }
 
-bool one_bit(std::uint32_t m) { return m != 0 && (m & (m - 1)) == 0; }
-
 // Value v (mask bit) of unit u has the places left, one or none: its single
 // place, if any, is marked.
 void few_places_left(int u, value_mask bit, place_mask left) {
@@ -182,7 +174,7 @@ void count_open_places(int count) {
         const cell_units& units = units_of_cell[cell];
         const cell_places& places = places_of_cell[cell];
         for (; m != 0; m &= m - 1) {
-            int v = std::countr_zero(m) - 1;
+            int v = lowest_value(m);
             open_places[units.line][v] |= places.line;
             open_places[units.column][v] |= places.column;
             open_places[units.box][v] |= places.box;
@@ -214,7 +206,7 @@ void place_counted(int v, int x, int y) {
     value_mask others = open_candidates[cell] & ~bit;
     open_candidates[cell] = 0;
     for (; others != 0; others &= others - 1) {
-        int w = std::countr_zero(others) - 1;
+        int w = lowest_value(others);
         value_mask w_bit = others & (~others + 1);
         lose_place(units.line, w, w_bit, places.line);
         lose_place(units.column, w, w_bit, places.column);
@@ -254,10 +246,10 @@ void place_counted(int v, int x, int y) {
 int counted_single(int x, int y) {
     int cell = cell_index(x, y);
     value_mask m = open_candidates[cell];
-    if (m != 0 && (m & (m - 1)) == 0) return std::countr_zero(m) - 1;
+    if (one_bit(m)) return lowest_value(m);
     const cell_units& units = units_of_cell[cell];
     m &= single_place[units.line] | single_place[units.column] | single_place[units.box];
-    return m != 0 ? std::countr_zero(m) - 1 : 0;
+    return m != 0 ? lowest_value(m) : 0;
 }
 
 }  // namespace
@@ -268,7 +260,8 @@ int counted_single(int x, int y) {
 int hidden_single(int x, int y) {
     value_mask single = singles_in_column(x) | singles_in_line(y) |
                         singles_in_box(box_of_x[x], box_of_y[y]);
-    return smallest_value(candidates_of(x, y) & single);
+    value_mask m = candidates_of(x, y) & single;
+    return m != 0 ? lowest_value(m) : 0;
 }
 
 // Each pass walks the marked cells in list order; a cell marked by a

@@ -331,7 +331,7 @@ bool load_state(grid_state& s) {
             open_word(s, cell) |= open_bit(cell);
             for (const unit_place& where : places_of_cell[cell]) ++s.open_cells[where.unit];
             if (m == 0) alive = false;
-            else if (single_value(m)) forced[forced_count++] = cell;
+            else if (one_bit(m)) forced[forced_count++] = cell;
         }
     // A value left with one place among the open cells is placed there; one
     // with no place at all leaves no solution; only those with two or more
@@ -341,7 +341,7 @@ bool load_state(grid_state& s) {
         for (int v = 1; v <= SIZE; ++v) {
             place_mask open = open_places[u][v];
             if (s.places[u][v] == 0) alive = false;
-            else if (single_value(open)) lone_places[lone_count++] = {u, v};
+            else if (one_bit(open)) lone_places[lone_count++] = {u, v};
             else if (open != 0) several |= value_bit[v];
         }
         shrunk[u] = several;

@@ -40,21 +40,6 @@ struct grid_state {
 // cell, so there are never more than CELLS + 1 of them.
 extern ZIFRA_PER_THREAD grid_state state_stack[CELLS + 1];
 
-// Whether the mask holds exactly one value. (Written out: without a
-// population-count instruction the library's version is a function call.)
-inline bool single_value(value_mask m) { return m != 0 && (m & (m - 1)) == 0; }
-
-// How many bits the mask holds, without branches. (Written out for the same
-// reason.)
-inline int bit_count(std::uint32_t m) {
-    m = m - ((m >> 1) & 0x55555555u);
-    m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
-    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
-}
-
-// The smallest value in a non-empty mask.
-inline int lowest_value(value_mask m) { return std::countr_zero(m) - 1; }
-
 // Fills s from board and what deduction left of the open cells' candidates
 // and places, and propagates what they force (all of the rules of
 // place_and_propagate). Returns false when that leaves no solution.
