@@ -25,7 +25,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -35,6 +34,7 @@
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
+#include "held_solutions.h"
 #include "messages.h"
 #include "search.h"
 
@@ -394,7 +394,6 @@ void write_board(const band_state& s) {
 
 // ---- The search, in list order, as search.cpp does it.
 
-constexpr int HELD_SOLUTIONS = 1024;
 constexpr long long WORK_AFTER_FIRST = 50000;
 constexpr int HALVINGS = 10;
 
@@ -407,20 +406,11 @@ ZIFRA_PER_THREAD int list_length;
 ZIFRA_PER_THREAD band listed[BANDS];                          // the list's cells
 ZIFRA_PER_THREAD unsigned char list_position[BANDS][BAND_CELLS];  // of each cell in the list
 
-// A held solution is its list's values; rows are compared eight values at a
-// time as words whose first byte weighs most, the bytes past the list zero.
-using held_word = std::uint64_t;
-constexpr int HELD_ROW = (CELLS + 7) / 8 * 8;
-static_assert(std::endian::native == std::endian::little, "held words are read byte-swapped");
-
-ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];
-ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
-ZIFRA_PER_THREAD int held_count;
-ZIFRA_PER_THREAD int held_limit;
 ZIFRA_PER_THREAD long long placements_left;
 
+// A solved state's list entries as a held row (held_solutions.h).
 void read_solution(const band_state& s, signed char* row) {
-    std::memset(row + list_length / 8 * 8, 0, 8);
+    pad_held_row(row, list_length);
     for (int v = 0; v < VALUES; ++v)
         for (int b = 0; b < BANDS; ++b)
             for (band m = s.places[b][v] & listed[b]; m != 0; m &= m - 1)
@@ -432,25 +422,6 @@ void print_leaf(const band_state& s) {
     read_solution(s, row);
     ++solution_count;
     print_solution(row);
-}
-
-bool held_before(int a, int b) {
-    for (int at = 0; at < list_length; at += 8) {
-        held_word wa, wb;
-        std::memcpy(&wa, held[a] + at, sizeof wa);
-        std::memcpy(&wb, held[b] + at, sizeof wb);
-        if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb);
-    }
-    return false;
-}
-
-void print_held() {
-    for (int i = 0; i < held_count; ++i) held_order[i] = i;
-    std::sort(held_order, held_order + held_count, [](int a, int b) { return held_before(a, b); });
-    for (int i = 0; i < held_count; ++i) {
-        ++solution_count;
-        print_solution(held[held_order[i]]);
-    }
 }
 
 // The values that may go into cell i of band b.
@@ -548,7 +519,7 @@ void search_in_order(int depth, int k, bool first_way) {
         held_limit = HELD_SOLUTIONS >> halvings;
         placements_left = WORK_AFTER_FIRST >> halvings;
         if (search_whole(depth, true)) {
-            print_held();
+            print_held(list_length);
             return;
         }
     }

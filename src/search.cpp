@@ -34,6 +34,7 @@
 #include "board.h"
 #include "deduce.h"
 #include "grid_output.h"
+#include "held_solutions.h"
 #include "probing.h"
 #include "propagation.h"
 #include "sat_engine.h"
@@ -51,7 +52,6 @@ namespace {
 // did, down to one solution: a grid with millions of solutions shows its
 // first grid after about twice the root's allowance instead of a whole
 // allowance per level (a 16x16 grid of one given: 43 ms instead of 213).
-constexpr int HELD_SOLUTIONS = 1024;
 constexpr long long WORK_AFTER_FIRST = 50000;
 constexpr int HALVINGS = 10;  // HELD_SOLUTIONS >> HALVINGS == 1
 
@@ -96,18 +96,7 @@ ZIFRA_PER_THREAD int list_cell[CELLS];  // the cell of each entry of pending, as
 ZIFRA_PER_THREAD int list_first;        // first entry of pending that the search fills
 ZIFRA_PER_THREAD int list_length;       // entries after it
 
-// A held solution is compared with another eight entries at a time, as
-// words whose first byte weighs most, so its row has room for a last word
-// and the bytes of that word past the list stay zero.
-using held_word = std::uint64_t;
-constexpr int HELD_WORD_BYTES = sizeof(held_word);
-constexpr int HELD_ROW = (CELLS + HELD_WORD_BYTES - 1) / HELD_WORD_BYTES * HELD_WORD_BYTES;
-static_assert(std::endian::native == std::endian::little, "held words are read byte-swapped");
-
-ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];  // held[i][j]: value of entry list_first + j
-ZIFRA_PER_THREAD int held_order[HELD_SOLUTIONS];
-ZIFRA_PER_THREAD int held_count;
-ZIFRA_PER_THREAD int held_limit;             // solutions the branch searched as a whole may hold
+// held[i][j] (held_solutions.h) is the value of entry list_first + j.
 ZIFRA_PER_THREAD long long placements_left;  // placements it may still try once it holds a solution
 
 // The values of a solved state's list entries, in list order. (Unrolled: it
@@ -125,12 +114,6 @@ void print_leaf(const grid_state& s) {
     print_solution(values);
 }
 
-// Zeros a held row past its entries, up to the end of the last word that
-// held_before compares.
-void pad_held_row(signed char* row) {
-    for (int j = list_length; j < HELD_ROW && j % HELD_WORD_BYTES != 0; ++j) row[j] = 0;
-}
-
 // Searches the branch at the top of the state stack, fewest ways first,
 // holding back its solutions. Returns false when it gives up: too many
 // solutions held, or too much work after the first. A branch's state is not
@@ -143,7 +126,7 @@ bool search_whole(int depth, bool kept) {
     if (!choose_branch(s, choice)) {
         if (held_count == held_limit) return false;
         read_solution(s, held[held_count]);
-        pad_held_row(held[held_count]);
+        pad_held_row(held[held_count], list_length);
         ++held_count;
         return true;
     }
@@ -164,7 +147,7 @@ bool search_whole(int depth, bool kept) {
 bool hold(const unsigned char* value) {
     if (held_count == held_limit) return false;
     for (int j = 0; j < list_length; ++j) held[held_count][j] = static_cast<signed char>(value[list_cell[list_first + j]]);
-    pad_held_row(held[held_count]);
+    pad_held_row(held[held_count], list_length);
     ++held_count;
     return true;
 }
@@ -179,26 +162,6 @@ bool search_branch_whole(int depth, int halvings) {
     held_count = 0;
     open_sat_engine(state_stack[0]);
     return sat_search_whole(depth, hold);
-}
-
-// Whether held solution a comes before b in list order.
-bool held_before(int a, int b) {
-    for (int at = 0; at < list_length; at += HELD_WORD_BYTES) {
-        held_word wa, wb;
-        std::memcpy(&wa, held[a] + at, sizeof wa);
-        std::memcpy(&wb, held[b] + at, sizeof wb);
-        if (wa != wb) return __builtin_bswap64(wa) < __builtin_bswap64(wb);
-    }
-    return false;
-}
-
-void print_held() {
-    for (int i = 0; i < held_count; ++i) held_order[i] = i;
-    std::sort(held_order, held_order + held_count, [](int a, int b) { return held_before(a, b); });
-    for (int i = 0; i < held_count; ++i) {
-        ++solution_count;
-        print_solution(held[held_order[i]]);
-    }
 }
 
 // Prints every solution of the branch at the top of the state stack, in list
@@ -216,7 +179,7 @@ void search_in_order(int depth, int k, bool first_way) {
         held_limit = HELD_SOLUTIONS >> halvings;
         placements_left = WORK_AFTER_FIRST >> halvings;
         if (search_branch_whole(depth, halvings)) {
-            print_held();
+            print_held(list_length);
             return;
         }
     }
