@@ -21,7 +21,6 @@
 
 #if ZIFRA_SIZE == 9 && ZIFRA_BOX_W == 3 && ZIFRA_BOX_H == 3
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -392,10 +391,7 @@ void write_board(const band_state& s) {
             }
 }
 
-// ---- The search, in list order, as search.cpp does it.
-
-constexpr long long WORK_AFTER_FIRST = 50000;
-constexpr int HALVINGS = 10;
+// The search, in list order, as search.cpp walks it.
 
 ZIFRA_PER_THREAD band_state state_stack[CELLS + 1];
 
@@ -513,11 +509,8 @@ bool search_whole(int depth, bool kept) {
 }
 
 void search_in_order(int depth, int k, bool first_way) {
-    int halvings = std::min(depth, HALVINGS);
-    if (!first_way || halvings < HALVINGS) {
-        held_count = 0;
-        held_limit = HELD_SOLUTIONS >> halvings;
-        placements_left = WORK_AFTER_FIRST >> halvings;
+    if (!first_way || halvings_at(depth) < HALVINGS) {
+        placements_left = start_holding(halvings_at(depth));
         if (search_whole(depth, true)) {
             print_held(list_length);
             return;

@@ -18,6 +18,27 @@ extern ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];  // held[i][
 extern ZIFRA_PER_THREAD int held_count;
 extern ZIFRA_PER_THREAD int held_limit;  // solutions the branch searched as a whole may hold
 
+// How many solutions a branch may hold back before it is walked in list
+// order, and how many placements it may try after its first solution. A
+// branch walked in list order because its parent gave up is likely to give
+// up too, so each level of the walk allows half of what the level above it
+// did, down to one solution: a grid with millions of solutions shows its
+// first grid after about twice the root's allowance instead of a whole
+// allowance per level (a 16x16 grid of one given: 43 ms instead of 213).
+constexpr long long WORK_AFTER_FIRST = 50000;
+constexpr int HALVINGS = 10;  // HELD_SOLUTIONS >> HALVINGS == 1
+
+// The halvings of a branch at depth of the walk in list order.
+inline int halvings_at(int depth) { return depth < HALVINGS ? depth : HALVINGS; }
+
+// Starts holding the solutions of a branch with the given halvings; returns
+// the placements it may try once it holds one.
+inline long long start_holding(int halvings) {
+    held_count = 0;
+    held_limit = HELD_SOLUTIONS >> halvings;
+    return WORK_AFTER_FIRST >> halvings;
+}
+
 // Zeros the row past its first length entries, up to the end of the last
 // word that the comparison reads.
 void pad_held_row(signed char* row, int length);

@@ -26,7 +26,6 @@
 // search drops that rule there.
 #include "search.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -44,16 +43,6 @@ ZIFRA_CORE_BEGIN
 ZIFRA_PER_THREAD long long solution_count;
 
 namespace {
-
-// How many solutions a branch may hold back before it is walked in list
-// order, and how many placements it may try after its first solution. A
-// branch walked in list order because its parent gave up is likely to give
-// up too, so each level of the walk allows half of what the level above it
-// did, down to one solution: a grid with millions of solutions shows its
-// first grid after about twice the root's allowance instead of a whole
-// allowance per level (a 16x16 grid of one given: 43 ms instead of 213).
-constexpr long long WORK_AFTER_FIRST = 50000;
-constexpr int HALVINGS = 10;  // HELD_SOLUTIONS >> HALVINGS == 1
 
 // On grids of 16x16 and larger a candidate proved dead by trial at the root
 // spares every subtree that would have tried it (on hard 16x16 grids the
@@ -173,11 +162,9 @@ bool search_branch_whole(int depth, int halvings) {
 // first grid (two seconds on a 25x25 grid of one given). Every later way is
 // still searched as a whole first, which proves a dead one empty.
 void search_in_order(int depth, int k, bool first_way) {
-    int halvings = std::min(depth, HALVINGS);
+    int halvings = halvings_at(depth);
     if (!first_way || halvings < HALVINGS) {
-        held_count = 0;
-        held_limit = HELD_SOLUTIONS >> halvings;
-        placements_left = WORK_AFTER_FIRST >> halvings;
+        placements_left = start_holding(halvings);
         if (search_branch_whole(depth, halvings)) {
             print_held(list_length);
             return;
