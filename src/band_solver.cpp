@@ -24,6 +24,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
