@@ -2,6 +2,31 @@
 // of BOX_W cells across by BOX_H lines down. Each target sets ZIFRA_SIZE,
 // ZIFRA_BOX_W and ZIFRA_BOX_H; everything else about the geometry is derived
 // here, so no other file spells out a number of cells.
+//
+// The words the core uses, here once for all of its files:
+//   cell         a square of the grid; x is its column within its line, y its
+//                line, both from 0
+//   unit         a line, a column or a box: SIZE cells that take every value
+//                once
+//   peer         a cell sharing a unit with another
+//   given        a value the puzzle fixes; an open cell is one not yet filled
+//   candidate    a value an open cell may still take
+//   place        a cell of a unit that may still take a value: a value's
+//                places in a unit
+//   single       a cell left with one candidate (a lone candidate), or a
+//                value left with one place in a unit (a hidden single)
+//   propagation  filling what a placement forces, by the singles and, in
+//                the search, more rules
+//   way          one of the ways on from a search state, of which every
+//                solution takes exactly one: the candidates of one cell, or
+//                the places of one value in one unit; a branch is what lies
+//                below a way
+//   list order   the order of the search's output: ascending values of the
+//                open cells taken column by column, the order of pending
+//   held         a solution a branch searched as a whole keeps back, to
+//                print its solutions in list order (held_solutions.h)
+//   band         three lines of boxes; a triad is where a line of a band
+//                crosses a box (the 9x9 solver, band_solver.cpp)
 #pragma once
 
 #include "core_namespace.h"
