@@ -274,9 +274,9 @@ bool tighten(band_state& s, int v, unsigned bands) {
         band before[BANDS] = {w[0], w[1], w[2]};
         for (; bands != 0; bands &= bands - 1) {
             band& word = w[std::countr_zero(bands)];
-            unsigned triads = tables.triads_of_line[word & LINE_CELLS] |
-                              tables.triads_of_line[word >> 9 & LINE_CELLS] << 3 |
-                              tables.triads_of_line[word >> 18] << 6;
+            unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
+                              unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
+                              unsigned{tables.triads_of_line[word >> 18]} << 6;
             unsigned kept = tables.on_permutation[triads];
             if (kept == 0) return false;
             if (kept != triads) word &= tables.cells_of_triads[kept];
