@@ -324,17 +324,15 @@ bool fill_naked_singles(band_state& s, bool& filled) {
     return true;
 }
 
-// Everything that the changed values force by the rules applied. Once a
-// branch holds several solutions, its placements mostly lead to solutions,
-// and any rule but filling cells left with one value costs more than it
-// saves (the crossings a fifth more of serg-multi's instructions, the
-// singles rules a quarter), so the search drops them there. Every fill
-// takes a value the cell may still have out of its peers, so a grid
-// filled this way is a solution whatever the rules. False when that leaves
-// no solution.
 // The rules a propagation applies besides filling cells left with one
-// value: the crossings (tighten), the singles rules alone, or none.
+// value: the crossings (tighten), the singles rules alone, or none. Every
+// fill takes a value the cell may still have out of its peers, so a grid
+// filled this way is a solution whatever the rules; they only find dead
+// ends sooner (see search_whole for when the search drops them).
 enum class rules { crossings, singles, lone_values };
+
+// Everything that the changed values force by the rules applied; false
+// when that leaves no solution.
 
 bool propagate(band_state& s, rules applied) {
     for (;;) {
@@ -404,6 +402,7 @@ ZIFRA_PER_THREAD band listed[BANDS];                          // the list's cell
 ZIFRA_PER_THREAD unsigned char list_position[BANDS][BAND_CELLS];  // of each cell in the list
 
 ZIFRA_PER_THREAD long long placements_left;
+ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a whole found dead
 
 // A solved state's list entries as a held row (held_solutions.h).
 void read_solution(const band_state& s, signed char* row) {
@@ -489,6 +488,13 @@ bool choose_cell(const band_state& s, int& b_out, int& i_out) {
 // Searches the branch at the top of the stack, fewest ways first, holding
 // its solutions; false when it gives up. The last way is worked out in the
 // branch's own state unless that is kept for the walk in list order.
+//
+// Where a branch's placements mostly lead to solutions (it holds two or
+// more, and has met fewer dead ends than that), any rule but filling cells
+// left with one value costs more than it saves, and the search drops them:
+// that takes a fifth of serg-multi's instructions, while on puzzles of a few
+// hundred solutions among many dead ends the crossings stay (dropping them
+// there whenever two solutions were held cost up to twice the work).
 bool search_whole(int depth, bool kept) {
     band_state& s = state_stack[depth];
     int b = 0, i = 0;
@@ -503,8 +509,12 @@ bool search_whole(int depth, bool kept) {
         if (held_count > 0 && --placements_left < 0) return false;
         int next = values == 0 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
-        rules applied = held_count < 2 ? rules::crossings : rules::lone_values;
-        if (place_and_propagate(state_stack[next], v, b, i, applied) && !search_whole(next, false)) return false;
+        rules applied = held_count >= 2 && dead_ends < held_count ? rules::lone_values : rules::crossings;
+        if (!place_and_propagate(state_stack[next], v, b, i, applied)) {
+            ++dead_ends;
+            continue;
+        }
+        if (!search_whole(next, false)) return false;
     }
     return true;
 }
@@ -512,6 +522,7 @@ bool search_whole(int depth, bool kept) {
 void search_in_order(int depth, int k, bool first_way) {
     if (!first_way || halvings_at(depth) < HALVINGS) {
         placements_left = start_holding(halvings_at(depth));
+        dead_ends = 0;
         if (search_whole(depth, true)) {
             print_held(list_length);
             return;
