@@ -235,7 +235,7 @@ bool fill_all_hidden_singles(band_state& s) {
             }
             _mm_store_si128(reinterpret_cast<__m128i*>(found[b] + 4 * j), f);
         }
-    unsigned failed = 0;
+    unsigned failed = 0, with_lone[BANDS] = {0, 0, 0};  // per band, the values with a lone place
     for (int j = 0; j < GROUPS; ++j) {
         unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(empty[j])));
         lanes |= ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(once[j], all_columns)))) & 15;
@@ -245,17 +245,23 @@ bool fill_all_hidden_singles(band_state& s) {
         for (int b = 0; b < BANDS; ++b) {
             __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + 4 * j));
             __m128i* f = reinterpret_cast<__m128i*>(found[b] + 4 * j);
-            _mm_store_si128(f, _mm_or_si128(_mm_load_si128(f), _mm_and_si128(w, alone)));
+            __m128i lone = _mm_and_si128(_mm_or_si128(_mm_load_si128(f), _mm_and_si128(w, alone)),
+                                         _mm_set1_epi32(static_cast<int>(s.open[b])));
+            _mm_store_si128(f, lone);
+            unsigned none = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lone, zero))));
+            with_lone[b] |= (~none & 15) << (4 * j);
         }
     }
     if (failed & ((1u << VALUES) - 1)) return false;
     for (int b = 0; b < BANDS; ++b)
-        for (int v = 0; v < VALUES; ++v)
+        for (unsigned values = with_lone[b] & ((1u << VALUES) - 1); values != 0; values &= values - 1) {
+            int v = std::countr_zero(values);
             for (band m = found[b][v] & s.open[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
                 if (!(s.places[b][v] >> i & 1)) return false;
                 if (s.open[b] >> i & 1) fill(s, v, b, i);
             }
+        }
     return true;
 #else
     for (int v = 0; v < VALUES; ++v)
