@@ -177,7 +177,7 @@ void fill(band_state& s, int v, int b, int i) {
 // places of it changed (bit b of bands) and down every column: a line, a box
 // or a column with one place for it. Fills them all; false when a unit is
 // left without place, or one of them loses its place to another.
-bool fill_hidden_singles(band_state& s, int v, unsigned bands) {
+[[maybe_unused]] bool fill_hidden_singles(band_state& s, int v, unsigned bands) {
     band found[BANDS] = {0, 0, 0};
     for (; bands != 0; bands &= bands - 1) {
         int b = std::countr_zero(bands);
@@ -363,7 +363,7 @@ bool propagate(band_state& s, rules applied) {
             int v = std::countr_zero(changed_places) / 3;
             unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
             changed_places &= ~(EVERY_BAND << (3 * v));
-            if (!(applied == rules::singles ? fill_hidden_singles(s, v, bands) : tighten(s, v, bands))) return false;
+            if (!tighten(s, v, bands)) return false;
         }
     }
 }
