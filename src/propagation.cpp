@@ -15,66 +15,6 @@ namespace {
 // the plain fewest ways.
 constexpr bool WEIGHTED_BRANCHING = SIZE >= 20;
 
-// A cell's place in each of its units: the unit and the cell's bit there.
-struct unit_place {
-    int unit;
-    place_mask bit;
-};
-ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3];  // its line, its column, its box
-
-// Per cell, in its own units: where its line crosses its box (along the
-// line) and where its column does (along the column), and the places of its
-// box off both its line and its column.
-struct crossings {
-    place_mask on_line, on_column, box_off_lines;
-};
-ZIFRA_PER_THREAD crossings crossings_of_cell[CELLS];
-
-// Where a unit crosses another (a line or column a box, a box a line or a
-// column), as the places of the crossing in each: crossings_at[u][j] are the
-// crossings of unit u through its j-th place. A line or column crosses one
-// box there; the second entry, with no places, never holds a value.
-struct crossing {
-    place_mask here;   // in u
-    int unit;          // the unit crossed
-    place_mask there;  // in it
-};
-ZIFRA_PER_THREAD crossing crossings_at[UNITS][SIZE][2];
-
-// Within a box, the places of one of its lines or of one of its columns;
-// along a line or column, the places where it crosses one box.
-ZIFRA_PER_THREAD place_mask box_line_places[BOX_H], box_column_places[BOX_W];
-ZIFRA_PER_THREAD place_mask line_segment[BOXES_ACROSS], column_segment[BOXES_DOWN];
-
-void build_tables() {
-    static ZIFRA_PER_THREAD bool built = false;
-    if (built) return;
-    build_cell_tables();
-    for (int j = 0; j < SIZE; ++j) {
-        box_line_places[j / BOX_W] |= place_mask{1} << j;
-        box_column_places[j % BOX_W] |= place_mask{1} << j;
-        line_segment[j / BOX_W] |= place_mask{1} << j;
-        column_segment[j / BOX_H] |= place_mask{1} << j;
-    }
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            int cell = cell_index(x, y);
-            const cell_units& u = units_of_cell[cell];
-            int in_box = (y % BOX_H) * BOX_W + x % BOX_W;
-            places_of_cell[cell][0] = {u.line, place_mask{1} << x};
-            places_of_cell[cell][1] = {u.column, place_mask{1} << y};
-            places_of_cell[cell][2] = {u.box, place_mask{1} << in_box};
-            place_mask on_line = line_segment[x / BOX_W], on_column = column_segment[y / BOX_H];
-            place_mask box_line = box_line_places[y % BOX_H], box_column = box_column_places[x % BOX_W];
-            crossings_of_cell[cell] = {on_line, on_column, ~box_line & ~box_column};
-            crossings_at[u.line][x][0] = {on_line, u.box, box_line};
-            crossings_at[u.column][y][0] = {on_column, u.box, box_column};
-            crossings_at[u.box][in_box][0] = {box_line, u.line, on_line};
-            crossings_at[u.box][in_box][1] = {box_column, u.column, on_column};
-        }
-    built = true;
-}
-
 // What a propagation still has to look at: open cells left with one
 // candidate, and units in which a value was left with one place. Each cell
 // and each unit and value joins at most once, as candidates and places only
@@ -181,24 +121,24 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     }
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
-    int line = own[0].unit, column = own[1].unit, box = own[2].unit;
+    int line = own[IN_LINE].unit, column = own[IN_COLUMN].unit, box = own[IN_BOX].unit;
     const crossings& cross = crossings_of_cell[cell];
-    for (place_mask at = s.places[line][v] & ~own[0].bit; at != 0; at &= at - 1) {
+    for (place_mask at = s.places[line][v] & ~own[IN_LINE].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v, bit)) return false;
-        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_COLUMN], v, bit)) return false;
+        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
-    for (place_mask at = s.places[column][v] & ~own[1].bit; at != 0; at &= at - 1) {
+    for (place_mask at = s.places[column][v] & ~own[IN_COLUMN].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[column][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit)) return false;
-        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_LINE], v, bit)) return false;
+        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
     for (place_mask at = s.places[box][v] & cross.box_off_lines; at != 0; at &= at - 1) {
         int p = unit_cells[box][std::countr_zero(at)];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit) ||
-            !lose_place(s, places_of_cell[p][1], v, bit))
+        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_LINE], v, bit) ||
+            !lose_place(s, places_of_cell[p][IN_COLUMN], v, bit))
             return false;
     }
     for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = static_cast<kept_places>(own[k].bit);
@@ -302,7 +242,7 @@ bool propagate(grid_state& s, bool locked_too) {
 }  // namespace
 
 bool load_state(grid_state& s) {
-    build_tables();
+    build_cell_tables();
     for (unsigned& f : failures) f = 0;
     start_propagation();
     if constexpr (MATCHING)
@@ -369,7 +309,7 @@ bool take_out_and_propagate(grid_state& s, int cell, int v) {
     ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & value_bit[v]));
     start_propagation();
     bool changed = false;
-    const unit_place& line = places_of_cell[cell][0];
+    const unit_place& line = places_of_cell[cell][IN_LINE];
     return take_out(s, line.unit, line.bit, v, changed) && propagate(s, true);
 }
 
@@ -394,7 +334,7 @@ int fewest_candidates(const grid_state& s, int& count_out) {
             value_mask all_but_one = m & (m - 1);
             if ((all_but_one & (all_but_one - 1)) != 0) continue;
             const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
+            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] + s.open_cells[own[IN_BOX].unit];
             if (reach > best_reach) {
                 best = cell;
                 best_reach = reach;
@@ -411,7 +351,7 @@ int fewest_candidates(const grid_state& s, int& count_out) {
             int count = bit_count(s.candidates[cell]);
             if (count > best_count) continue;
             const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
+            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] + s.open_cells[own[IN_BOX].unit];
             if (count < best_count || reach > best_reach) {
                 best = cell;
                 best_count = count;

@@ -18,9 +18,8 @@
 
 ZIFRA_CORE_BEGIN
 
-// Places are worked on as 32-bit masks but kept in 16 bits where they fit,
+// Places are worked on as place_mask but kept in 16 bits where they fit,
 // which halves the state that each branch copies.
-using place_mask = std::uint32_t;
 using kept_places = std::conditional_t<SIZE <= 16, std::uint16_t, std::uint32_t>;
 
 // The open cells as bits of words, so that the branching looks only at them.
