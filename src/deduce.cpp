@@ -83,7 +83,6 @@ value_mask singles_in_box(int bx, int by) {
 // place. A placement only takes places away, so keeping them costs a walk
 // over the placed cell's peers that had its value instead of a fresh tally of
 // every unit. Cells and units are numbered as in cell_tables.h.
-
 ZIFRA_PER_THREAD value_mask single_place[UNITS];  // the values with one open place in u
 
 // A cell found to be no single stays so until it is left with one candidate
@@ -113,11 +112,11 @@ void few_places_left(int u, value_mask bit, place_mask left) {
     }
 }
 
-// Value v (mask bit) loses the place of a cell in one of its units. Most
-// losses leave two places or more, and cost only the mask; forced inline, as
-// this is the step every placement repeats most and the compiler would call
-// it.
-[[gnu::always_inline]] inline void lose_place(const unit_place& where, int v, value_mask bit) {
+// Value v (mask bit) loses the place of a cell in one of its units, in the
+// open places the passes keep. Most losses leave two places or more, and
+// cost only the mask; forced inline, as this is the step every placement
+// repeats most and the compiler would call it.
+[[gnu::always_inline]] inline void lose_open_place(const unit_place& where, int v, value_mask bit) {
     place_mask left = open_places[where.unit][v] &= ~where.bit;
     if (left & (left - 1)) return;
     few_places_left(where.unit, bit, left);
@@ -176,9 +175,9 @@ void place_counted(int v, int x, int y) {
     for (; others != 0; others &= others - 1) {
         int w = lowest_value(others);
         value_mask w_bit = others & (~others + 1);
-        lose_place(line, w, w_bit);
-        lose_place(column, w, w_bit);
-        lose_place(box, w, w_bit);
+        lose_open_place(line, w, w_bit);
+        lose_open_place(column, w, w_bit);
+        lose_open_place(box, w, w_bit);
     }
     const crossings& cross = crossings_of_cell[cell];
     place_mask in_box = open_places[box.unit][v] & ~box.bit;
@@ -192,20 +191,20 @@ void place_counted(int v, int x, int y) {
         int p = unit_cells[box.unit][std::countr_zero(in_box)];
         peer_loses(p, bit);
         const unit_place* peer = places_of_cell[p];
-        if (peer[IN_LINE].unit != line.unit) lose_place(peer[IN_LINE], v, bit);
-        if (peer[IN_COLUMN].unit != column.unit) lose_place(peer[IN_COLUMN], v, bit);
+        if (peer[IN_LINE].unit != line.unit) lose_open_place(peer[IN_LINE], v, bit);
+        if (peer[IN_COLUMN].unit != column.unit) lose_open_place(peer[IN_COLUMN], v, bit);
     }
     for (; in_line != 0; in_line &= in_line - 1) {
         int p = unit_cells[line.unit][std::countr_zero(in_line)];
         peer_loses(p, bit);
-        lose_place(places_of_cell[p][IN_COLUMN], v, bit);
-        lose_place(places_of_cell[p][IN_BOX], v, bit);
+        lose_open_place(places_of_cell[p][IN_COLUMN], v, bit);
+        lose_open_place(places_of_cell[p][IN_BOX], v, bit);
     }
     for (; in_column != 0; in_column &= in_column - 1) {
         int p = unit_cells[column.unit][std::countr_zero(in_column)];
         peer_loses(p, bit);
-        lose_place(places_of_cell[p][IN_LINE], v, bit);
-        lose_place(places_of_cell[p][IN_BOX], v, bit);
+        lose_open_place(places_of_cell[p][IN_LINE], v, bit);
+        lose_open_place(places_of_cell[p][IN_BOX], v, bit);
     }
     place_value(v, x, y);
 }

@@ -68,9 +68,10 @@ void start_propagation(bool locked_too = true) {
 cell_word& open_word(grid_state& s, int cell) { return s.open[static_cast<unsigned>(cell) / CELL_WORD_BITS]; }
 cell_word open_bit(int cell) { return cell_word{1} << (static_cast<unsigned>(cell) % CELL_WORD_BITS); }
 
-// Takes the cell's bit out of the places of v in unit u; false when that
-// leaves v no place there.
-bool lose_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
+// Takes a cell's place in one of its units out of the state's places of v
+// there, noting a place left alone for fill_singles; false when that leaves
+// v no place there.
+bool drop_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
     s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
@@ -117,7 +118,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
         int w = lowest_value(others);
         value_mask w_bit = others & (~others + 1);
         for (int k = 0; k < 3; ++k)
-            if (!lose_place(s, own[k], w, w_bit)) return false;
+            if (!drop_place(s, own[k], w, w_bit)) return false;
     }
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
@@ -126,19 +127,19 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     for (place_mask at = s.places[line][v] & ~own[IN_LINE].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_COLUMN], v, bit)) return false;
-        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_COLUMN], v, bit)) return false;
+        if (!(cross.on_line >> j & 1) && !drop_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
     for (place_mask at = s.places[column][v] & ~own[IN_COLUMN].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[column][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_LINE], v, bit)) return false;
-        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_LINE], v, bit)) return false;
+        if (!(cross.on_column >> j & 1) && !drop_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
     for (place_mask at = s.places[box][v] & cross.box_off_lines; at != 0; at &= at - 1) {
         int p = unit_cells[box][std::countr_zero(at)];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][IN_LINE], v, bit) ||
-            !lose_place(s, places_of_cell[p][IN_COLUMN], v, bit))
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_LINE], v, bit) ||
+            !drop_place(s, places_of_cell[p][IN_COLUMN], v, bit))
             return false;
     }
     for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = static_cast<kept_places>(own[k].bit);
@@ -173,7 +174,7 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
         int cell = unit_cells[u][std::countr_zero(at)];
         if (!drop_candidate(s, cell, bit)) return false;
         for (const unit_place& where : places_of_cell[cell])
-            if (!lose_place(s, where, v, bit)) return false;
+            if (!drop_place(s, where, v, bit)) return false;
         changed = true;
     }
     return true;
