@@ -32,6 +32,7 @@
 #include <cstring>
 
 #include "board.h"
+#include "branch_choice.h"
 #include "deduce.h"
 #include "grid_output.h"
 #include "probing.h"
