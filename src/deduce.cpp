@@ -13,7 +13,7 @@
 
 ZIFRA_CORE_BEGIN
 
-ZIFRA_PER_THREAD unsigned char pending[CELLS][2];
+ZIFRA_PER_THREAD cell_position pending[CELLS];
 ZIFRA_PER_THREAD int pending_left;
 ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
 ZIFRA_PER_THREAD place_mask open_places[UNITS][SIZE + 1];
@@ -28,8 +28,8 @@ int load_givens() {
         for (int y = 0; y < SIZE; ++y) {
             int v = board[x][y];
             if (v == 0) {
-                pending[count][0] = static_cast<unsigned char>(x);
-                pending[count][1] = static_cast<unsigned char>(y);
+                pending[count].x = static_cast<unsigned char>(x);
+                pending[count].y = static_cast<unsigned char>(y);
                 ++count;
             } else if (candidates_of(x, y) & value_bit[v]) {
                 place_value(v, x, y);
@@ -135,9 +135,9 @@ void count_open_places(int count) {
                                                : 0;
     }
     for (int i = 0; i < count; ++i) {
-        int cell = cell_index(pending[i][0], pending[i][1]);
+        int cell = cell_index(pending[i].x, pending[i].y);
         list_position[cell] = static_cast<short>(i);
-        value_mask m = candidates_of(pending[i][0], pending[i][1]);
+        value_mask m = candidates_of(pending[i].x, pending[i].y);
         open_candidates[cell] = m;
         const unit_place* own = places_of_cell[cell];
         for (; m != 0; m &= m - 1) {
@@ -248,8 +248,8 @@ int deduce() {
                 ahead = ~mark_word{1} << bit;
                 marked[w] &= ~(mark_word{1} << bit);
                 int i = w * MARK_BITS + bit;
-                int x = pending[i][0];
-                int y = pending[i][1];
+                int x = pending[i].x;
+                int y = pending[i].y;
                 int v = counted_single(x, y);
                 if (v != 0) {
                     place_counted(v, x, y);
@@ -261,9 +261,8 @@ int deduce() {
     if (open == 0) return 1;
     int kept = 0;
     for (int i = 0; i < count; ++i)
-        if (board[pending[i][0]][pending[i][1]] == 0) {
-            pending[kept][0] = pending[i][0];
-            pending[kept][1] = pending[i][1];
+        if (board[pending[i].x][pending[i].y] == 0) {
+            pending[kept] = pending[i];
             ++kept;
         }
     pending_left = kept;

@@ -6,7 +6,7 @@
 
 ZIFRA_CORE_BEGIN
 
-extern ZIFRA_PER_THREAD unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
+extern ZIFRA_PER_THREAD cell_position pending[CELLS];  // the open cells, in column order
 extern ZIFRA_PER_THREAD int pending_left;                 // open cells left when the rules stalled
 
 // What the passes leave for the search to start from, cells and units
