@@ -49,21 +49,21 @@ extern constinit ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3];
 // Per cell, in its own units: where its line crosses its box (along the
 // line) and where its column does (along the column), and the places of its
 // box off both its line and its column.
-struct crossings {
+struct cell_crossings {
     place_mask on_line, on_column, box_off_lines;
 };
-extern constinit ZIFRA_PER_THREAD crossings crossings_of_cell[CELLS];
+extern constinit ZIFRA_PER_THREAD cell_crossings crossings_of_cell[CELLS];
 
 // Where a unit crosses another (a line or column a box, a box a line or a
 // column), as the places of the crossing in each: crossings_at[u][j] are the
 // crossings of unit u through its j-th place. A line or column crosses one
 // box there; the second entry, with no places, never holds a value.
-struct crossing {
+struct unit_crossing {
     place_mask here;   // in u
     int unit;          // the unit crossed
     place_mask there;  // in it
 };
-extern constinit ZIFRA_PER_THREAD crossing crossings_at[UNITS][SIZE][2];
+extern constinit ZIFRA_PER_THREAD unit_crossing crossings_at[UNITS][SIZE][2];
 
 // Fills the tables; they depend on the geometry only, so later calls do nothing.
 void build_cell_tables();

@@ -179,7 +179,7 @@ void place_counted(int v, int x, int y) {
         lose_open_place(column, w, w_bit);
         lose_open_place(box, w, w_bit);
     }
-    const crossings& cross = crossings_of_cell[cell];
+    const cell_crossings& cross = crossings_of_cell[cell];
     place_mask in_box = open_places[box.unit][v] & ~box.bit;
     place_mask in_line = open_places[line.unit][v] & ~cross.on_line;
     place_mask in_column = open_places[column.unit][v] & ~cross.on_column;

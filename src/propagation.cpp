@@ -114,7 +114,7 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
     int line = own[IN_LINE].unit, column = own[IN_COLUMN].unit, box = own[IN_BOX].unit;
-    const crossings& cross = crossings_of_cell[cell];
+    const cell_crossings& cross = crossings_of_cell[cell];
     for (place_mask at = s.places[line][v] & ~own[IN_LINE].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
@@ -184,7 +184,7 @@ bool take_out_locked(grid_state& s, bool& changed) {
             int v = lowest_value(values);
             place_mask m = s.places[u][v];
             if ((m & (m - 1)) == 0) continue;  // placed, or about to be
-            for (const crossing& c : crossings_at[u][std::countr_zero(m)]) {
+            for (const unit_crossing& c : crossings_at[u][std::countr_zero(m)]) {
                 if (m & ~c.here) continue;
                 place_mask beyond = s.places[c.unit][v] & ~c.there;
                 if (beyond != 0 && !take_out(s, c.unit, beyond, v, changed)) return false;

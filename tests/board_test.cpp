@@ -218,7 +218,7 @@ TEST(Layout, PlacesAndCrossingsMatchTheUnits) {
                 ASSERT_EQ(std::bitset<32>(place.bit).count(), 1u) << x << "," << y;
                 EXPECT_EQ(unit_cells[place.unit][std::countr_zero(place.bit)], cell) << x << "," << y;
             }
-            const crossings& cross = crossings_of_cell[cell];
+            const cell_crossings& cross = crossings_of_cell[cell];
             EXPECT_EQ(cross.on_line, places_within(units.line, units.box)) << x << "," << y;
             EXPECT_EQ(cross.on_column, places_within(units.column, units.box)) << x << "," << y;
             place_mask box_places = (place_mask{1} << SIZE) - 1;
@@ -228,7 +228,7 @@ TEST(Layout, PlacesAndCrossingsMatchTheUnits) {
         }
     for (int u = 0; u < UNITS; ++u)
         for (int j = 0; j < SIZE; ++j)
-            for (const crossing& c : crossings_at[u][j]) {
+            for (const unit_crossing& c : crossings_at[u][j]) {
                 if (c.here == 0) {
                     EXPECT_LT(u, 2 * SIZE) << "a box crosses a line and a column at each place";
                     continue;
