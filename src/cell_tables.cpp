@@ -5,9 +5,9 @@ ZIFRA_CORE_BEGIN
 ZIFRA_PER_THREAD cell_units units_of_cell[CELLS];
 ZIFRA_PER_THREAD int unit_cells[UNITS][SIZE];
 ZIFRA_PER_THREAD int peers_of_cell[CELLS][PEERS];
-constinit ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3];
-constinit ZIFRA_PER_THREAD cell_crossings crossings_of_cell[CELLS];
-constinit ZIFRA_PER_THREAD unit_crossing crossings_at[UNITS][SIZE][2];
+constinit ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3] = {};
+constinit ZIFRA_PER_THREAD cell_crossings crossings_of_cell[CELLS] = {};
+constinit ZIFRA_PER_THREAD unit_crossing crossings_at[UNITS][SIZE][2] = {};
 
 namespace {
 

@@ -7,7 +7,7 @@
 ZIFRA_CORE_BEGIN
 
 ZIFRA_PER_THREAD grid_state state_stack[CELLS + 1];
-constinit ZIFRA_PER_THREAD unsigned unit_failures[UNITS];
+constinit ZIFRA_PER_THREAD unsigned unit_failures[UNITS] = {};
 
 namespace {
 
