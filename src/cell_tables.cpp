@@ -11,7 +11,10 @@ constinit ZIFRA_PER_THREAD unit_crossing crossings_at[UNITS][SIZE][2] = {};
 
 namespace {
 
-void build_units() {
+// Each part is built by a function of its own, kept out of line: in one
+// function with the rest, GCC compiles the peers' loops into code that takes
+// a tenth more time, which a 25x25 run's start pays.
+[[gnu::noinline]] void build_units() {
     for (int i = 0; i < SIZE; ++i)
         for (int j = 0; j < SIZE; ++j) {
             unit_cells[i][j] = cell_index(j, i);
@@ -34,7 +37,7 @@ void build_units() {
         }
 }
 
-void build_places() {
+[[gnu::noinline]] void build_places() {
     // Within a box, the places of one of its lines or of one of its columns;
     // along a line or column, the places where it crosses one box.
     place_mask box_line_places[BOX_H] = {}, box_column_places[BOX_W] = {};
