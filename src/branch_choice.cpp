@@ -25,7 +25,8 @@ int fewest_candidates(const grid_state& s, int& count_out) {
             value_mask all_but_one = m & (m - 1);
             if ((all_but_one & (all_but_one - 1)) != 0) continue;
             const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] + s.open_cells[own[IN_BOX].unit];
+            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] +
+                        s.open_cells[own[IN_BOX].unit];
             if (reach > best_reach) {
                 best = cell;
                 best_reach = reach;
@@ -42,7 +43,8 @@ int fewest_candidates(const grid_state& s, int& count_out) {
             int count = bit_count(s.candidates[cell]);
             if (count > best_count) continue;
             const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] + s.open_cells[own[IN_BOX].unit];
+            int reach = s.open_cells[own[IN_LINE].unit] + s.open_cells[own[IN_COLUMN].unit] +
+                        s.open_cells[own[IN_BOX].unit];
             if (count < best_count || reach > best_reach) {
                 best = cell;
                 best_count = count;
