@@ -401,7 +401,7 @@ void write_board(const band_state& s) {
 ZIFRA_PER_THREAD band_state state_stack[CELLS + 1];
 
 // The list: the cells open when the search starts, column by column.
-ZIFRA_PER_THREAD unsigned char list_cells[CELLS][2];  // x and y, as start_solutions takes them
+ZIFRA_PER_THREAD cell_position list_cells[CELLS];  // as start_solutions takes them
 ZIFRA_PER_THREAD unsigned char list_band[CELLS], list_bit[CELLS];
 ZIFRA_PER_THREAD int list_length;
 ZIFRA_PER_THREAD band listed[BANDS];                          // the list's cells
@@ -558,8 +558,8 @@ void search_from(const band_state& root) {
         for (int y = 0; y < SIZE; ++y) {
             int b = y / 3, i = 9 * (y % 3) + x;
             if (!(root.open[b] >> i & 1)) continue;
-            list_cells[list_length][0] = static_cast<unsigned char>(x);
-            list_cells[list_length][1] = static_cast<unsigned char>(y);
+            list_cells[list_length].x = static_cast<unsigned char>(x);
+            list_cells[list_length].y = static_cast<unsigned char>(y);
             list_band[list_length] = static_cast<unsigned char>(b);
             list_bit[list_length] = static_cast<unsigned char>(i);
             list_position[b][i] = static_cast<unsigned char>(list_length);

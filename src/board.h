@@ -16,6 +16,12 @@ ZIFRA_CORE_BEGIN
 
 using value_mask = std::uint32_t;
 
+// A cell by its column and its line, in two bytes side by side, as the lists
+// of open cells keep it.
+struct cell_position {
+    unsigned char x, y;
+};
+
 extern ZIFRA_PER_THREAD signed char board[SIZE][SIZE];         // board[x][y]: 0 empty, else the value
 extern ZIFRA_PER_THREAD value_mask value_bit[SIZE + 1];        // value_bit[v]: the mask bit of value v
 extern ZIFRA_PER_THREAD value_mask value_clear[SIZE + 1];      // value_clear[v]: ~value_bit[v]

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <type_traits>
 
 #include "board.h"
 #include "cell_tables.h"
@@ -14,10 +13,10 @@
 
 ZIFRA_CORE_BEGIN
 
-ZIFRA_PER_THREAD unsigned char pending[CELLS][2];
+ZIFRA_PER_THREAD cell_position pending[CELLS];
 ZIFRA_PER_THREAD int pending_left;
 ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
-ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
+ZIFRA_PER_THREAD place_mask open_places[UNITS][SIZE + 1];
 
 // Scans the cells column by column, placing the givens and listing the empty
 // cells; returns how many are empty. A given that is not a candidate clashes
@@ -29,8 +28,8 @@ int load_givens() {
         for (int y = 0; y < SIZE; ++y) {
             int v = board[x][y];
             if (v == 0) {
-                pending[count][0] = static_cast<unsigned char>(x);
-                pending[count][1] = static_cast<unsigned char>(y);
+                pending[count].x = static_cast<unsigned char>(x);
+                pending[count].y = static_cast<unsigned char>(y);
                 ++count;
             } else if (candidates_of(x, y) & value_bit[v]) {
                 place_value(v, x, y);
@@ -84,39 +83,7 @@ value_mask singles_in_box(int bx, int by) {
 // place. A placement only takes places away, so keeping them costs a walk
 // over the placed cell's peers that had its value instead of a fresh tally of
 // every unit. Cells and units are numbered as in cell_tables.h.
-using place_mask = std::uint32_t;
-static_assert(SIZE <= 32, "a unit's places fit a place_mask");
-static_assert(std::is_same_v<place_mask, std::remove_all_extents_t<decltype(open_places)>>);
-
 ZIFRA_PER_THREAD value_mask single_place[UNITS];  // the values with one open place in u
-
-struct cell_places {
-    place_mask line, column, box;  // the cell's own bit in each of its units
-    place_mask line_in_box, column_in_box;  // the places of its line and column within its box
-};
-ZIFRA_PER_THREAD cell_places places_of_cell[CELLS];
-
-void build_places_of_cells() {
-    static ZIFRA_PER_THREAD bool built = false;
-    if (built) return;
-    build_cell_tables();
-    for (int u = 0; u < UNITS; ++u)
-        for (int j = 0; j < SIZE; ++j) {
-            int cell = unit_cells[u][j];
-            place_mask bit = place_mask{1} << j;
-            const cell_units& units = units_of_cell[cell];
-            cell_places& places = places_of_cell[cell];
-            if (u == units.line) places.line = bit;
-            else if (u == units.column) places.column = bit;
-            else places.box = bit;
-        }
-    for (int cell = 0; cell < CELLS; ++cell) {
-        int x = cell % SIZE, y = cell / SIZE;
-        places_of_cell[cell].line_in_box = ((place_mask{1} << BOX_W) - 1) << (x / BOX_W * BOX_W);
-        places_of_cell[cell].column_in_box = ((place_mask{1} << BOX_H) - 1) << (y / BOX_H * BOX_H);
-    }
-    built = true;
-}
 
 // A cell found to be no single stays so until it is left with one candidate
 // or one of its units gains a value with a single place, and then only that
@@ -145,17 +112,18 @@ void few_places_left(int u, value_mask bit, place_mask left) {
     }
 }
 
-// Value v (mask bit) loses the place in unit u. Most losses leave two places
-// or more, and cost only the mask; forced inline, as this is the step every
-// placement repeats most and the compiler would call it.
-[[gnu::always_inline]] inline void lose_place(int u, int v, value_mask bit, place_mask place) {
-    place_mask left = open_places[u][v] &= ~place;
+// Value v (mask bit) loses the place of a cell in one of its units, in the
+// open places the passes keep. Most losses leave two places or more, and
+// cost only the mask; forced inline, as this is the step every placement
+// repeats most and the compiler would call it.
+[[gnu::always_inline]] inline void lose_open_place(const unit_place& where, int v, value_mask bit) {
+    place_mask left = open_places[where.unit][v] &= ~where.bit;
     if (left & (left - 1)) return;
-    few_places_left(u, bit, left);
+    few_places_left(where.unit, bit, left);
 }
 
 void count_open_places(int count) {
-    build_places_of_cells();
+    build_cell_tables();
     for (value_mask& m : open_candidates) m = 0;
     for (auto& unit : open_places)
         for (place_mask& p : unit) p = 0;
@@ -167,17 +135,16 @@ void count_open_places(int count) {
                                                : 0;
     }
     for (int i = 0; i < count; ++i) {
-        int cell = cell_index(pending[i][0], pending[i][1]);
+        int cell = cell_index(pending[i].x, pending[i].y);
         list_position[cell] = static_cast<short>(i);
-        value_mask m = candidates_of(pending[i][0], pending[i][1]);
+        value_mask m = candidates_of(pending[i].x, pending[i].y);
         open_candidates[cell] = m;
-        const cell_units& units = units_of_cell[cell];
-        const cell_places& places = places_of_cell[cell];
+        const unit_place* own = places_of_cell[cell];
         for (; m != 0; m &= m - 1) {
             int v = lowest_value(m);
-            open_places[units.line][v] |= places.line;
-            open_places[units.column][v] |= places.column;
-            open_places[units.box][v] |= places.box;
+            open_places[own[IN_LINE].unit][v] |= own[IN_LINE].bit;
+            open_places[own[IN_COLUMN].unit][v] |= own[IN_COLUMN].bit;
+            open_places[own[IN_BOX].unit][v] |= own[IN_BOX].bit;
         }
     }
     for (int u = 0; u < UNITS; ++u)
@@ -201,43 +168,43 @@ void place_counted(int v, int x, int y) {
     int cell = cell_index(x, y);
     value_mask bit = value_bit[v];
     ZIFRA_ASSERT(board[x][y] == 0 && (open_candidates[cell] & bit));
-    const cell_units& units = units_of_cell[cell];
-    const cell_places& places = places_of_cell[cell];
+    const unit_place* own = places_of_cell[cell];
+    const unit_place &line = own[IN_LINE], &column = own[IN_COLUMN], &box = own[IN_BOX];
     value_mask others = open_candidates[cell] & ~bit;
     open_candidates[cell] = 0;
     for (; others != 0; others &= others - 1) {
         int w = lowest_value(others);
         value_mask w_bit = others & (~others + 1);
-        lose_place(units.line, w, w_bit, places.line);
-        lose_place(units.column, w, w_bit, places.column);
-        lose_place(units.box, w, w_bit, places.box);
+        lose_open_place(line, w, w_bit);
+        lose_open_place(column, w, w_bit);
+        lose_open_place(box, w, w_bit);
     }
-    place_mask in_box = open_places[units.box][v] & ~places.box;
-    place_mask in_line = open_places[units.line][v] & ~places.line_in_box;
-    place_mask in_column = open_places[units.column][v] & ~places.column_in_box;
-    open_places[units.line][v] = open_places[units.column][v] = open_places[units.box][v] = 0;
-    single_place[units.line] &= ~bit;
-    single_place[units.column] &= ~bit;
-    single_place[units.box] &= ~bit;
+    const cell_crossings& cross = crossings_of_cell[cell];
+    place_mask in_box = open_places[box.unit][v] & ~box.bit;
+    place_mask in_line = open_places[line.unit][v] & ~cross.on_line;
+    place_mask in_column = open_places[column.unit][v] & ~cross.on_column;
+    open_places[line.unit][v] = open_places[column.unit][v] = open_places[box.unit][v] = 0;
+    single_place[line.unit] &= ~bit;
+    single_place[column.unit] &= ~bit;
+    single_place[box.unit] &= ~bit;
     for (; in_box != 0; in_box &= in_box - 1) {
-        int p = unit_cells[units.box][std::countr_zero(in_box)];
+        int p = unit_cells[box.unit][std::countr_zero(in_box)];
         peer_loses(p, bit);
-        const cell_units& peer_units = units_of_cell[p];
-        const cell_places& peer_places = places_of_cell[p];
-        if (peer_units.line != units.line) lose_place(peer_units.line, v, bit, peer_places.line);
-        if (peer_units.column != units.column) lose_place(peer_units.column, v, bit, peer_places.column);
+        const unit_place* peer = places_of_cell[p];
+        if (peer[IN_LINE].unit != line.unit) lose_open_place(peer[IN_LINE], v, bit);
+        if (peer[IN_COLUMN].unit != column.unit) lose_open_place(peer[IN_COLUMN], v, bit);
     }
     for (; in_line != 0; in_line &= in_line - 1) {
-        int p = unit_cells[units.line][std::countr_zero(in_line)];
+        int p = unit_cells[line.unit][std::countr_zero(in_line)];
         peer_loses(p, bit);
-        lose_place(units_of_cell[p].column, v, bit, places_of_cell[p].column);
-        lose_place(units_of_cell[p].box, v, bit, places_of_cell[p].box);
+        lose_open_place(places_of_cell[p][IN_COLUMN], v, bit);
+        lose_open_place(places_of_cell[p][IN_BOX], v, bit);
     }
     for (; in_column != 0; in_column &= in_column - 1) {
-        int p = unit_cells[units.column][std::countr_zero(in_column)];
+        int p = unit_cells[column.unit][std::countr_zero(in_column)];
         peer_loses(p, bit);
-        lose_place(units_of_cell[p].line, v, bit, places_of_cell[p].line);
-        lose_place(units_of_cell[p].box, v, bit, places_of_cell[p].box);
+        lose_open_place(places_of_cell[p][IN_LINE], v, bit);
+        lose_open_place(places_of_cell[p][IN_BOX], v, bit);
     }
     place_value(v, x, y);
 }
@@ -281,8 +248,8 @@ int deduce() {
                 ahead = ~mark_word{1} << bit;
                 marked[w] &= ~(mark_word{1} << bit);
                 int i = w * MARK_BITS + bit;
-                int x = pending[i][0];
-                int y = pending[i][1];
+                int x = pending[i].x;
+                int y = pending[i].y;
                 int v = counted_single(x, y);
                 if (v != 0) {
                     place_counted(v, x, y);
@@ -294,9 +261,8 @@ int deduce() {
     if (open == 0) return 1;
     int kept = 0;
     for (int i = 0; i < count; ++i)
-        if (board[pending[i][0]][pending[i][1]] == 0) {
-            pending[kept][0] = pending[i][0];
-            pending[kept][1] = pending[i][1];
+        if (board[pending[i].x][pending[i].y] == 0) {
+            pending[kept] = pending[i];
             ++kept;
         }
     pending_left = kept;

@@ -1,14 +1,12 @@
 // Loading the givens and filling what the two singles rules force.
 #pragma once
 
-#include <cstdint>
-
 #include "board.h"
 #include "cell_tables.h"
 
 ZIFRA_CORE_BEGIN
 
-extern ZIFRA_PER_THREAD unsigned char pending[CELLS][2];  // pending[i]: x and y of an open cell, in column order
+extern ZIFRA_PER_THREAD cell_position pending[CELLS];  // the open cells, in column order
 extern ZIFRA_PER_THREAD int pending_left;                 // open cells left when the rules stalled
 
 // What the passes leave for the search to start from, cells and units
@@ -16,7 +14,7 @@ extern ZIFRA_PER_THREAD int pending_left;                 // open cells left whe
 // cell) and, per unit and value, the open places of the unit that may take
 // the value (bit j for its j-th cell).
 extern ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
-extern ZIFRA_PER_THREAD std::uint32_t open_places[UNITS][SIZE + 1];
+extern ZIFRA_PER_THREAD place_mask open_places[UNITS][SIZE + 1];
 
 // Places the givens in the masks, column by column, and lists the empty
 // cells in pending in that order; returns how many there are. A given that

@@ -63,7 +63,7 @@ void write_grid(const char* text, const char* end) {
 // digit) the grid's text is made once and each solution rewrites only the
 // numbers of those cells: their last two columns, or on grids whose values
 // all have one digit, that digit alone.
-ZIFRA_PER_THREAD const unsigned char (*solution_cells)[2];
+ZIFRA_PER_THREAD const cell_position* solution_cells;
 ZIFRA_PER_THREAD int solution_cell_count;
 ZIFRA_PER_THREAD bool fixed_widths;
 ZIFRA_PER_THREAD int number_width;
@@ -79,7 +79,7 @@ void print_board() {
     write_grid(grid_text, end);
 }
 
-void start_solutions(const unsigned char (*cells)[2], int count) {
+void start_solutions(const cell_position* cells, int count) {
     solution_cells = cells;
     solution_cell_count = count;
     fixed_widths = !unformatted_output || SIZE < 10;
@@ -89,13 +89,13 @@ void start_solutions(const unsigned char (*cells)[2], int count) {
     // Each number's last two columns are rewritten: before them a "%3d"
     // number has a blank in every grid.
     for (int j = 0; j < count; ++j)
-        solution_offsets[j] = cells[j][1] * (number_width * SIZE + 1) + cells[j][0] * number_width + number_width - 2 +
+        solution_offsets[j] = cells[j].y * (number_width * SIZE + 1) + cells[j].x * number_width + number_width - 2 +
                               (ONE_DIGIT && !unformatted_output);
 }
 
 void print_solution(const signed char* values) {
     if (!fixed_widths) {
-        for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j][0]][solution_cells[j][1]] = values[j];
+        for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j].x][solution_cells[j].y] = values[j];
         print_board();
         return;
     }

@@ -1,7 +1,7 @@
 // Writing grids and checking that standard output took them.
 #pragma once
 
-#include "core_namespace.h"
+#include "board.h"
 
 ZIFRA_CORE_BEGIN
 
@@ -12,12 +12,12 @@ extern ZIFRA_PER_THREAD int unformatted_output;  // 1: numbers as "%d ", no bann
 // A grid that did not reach its destination ends the run as a fault.
 void print_board();
 
-// Printing the solutions of one search: cells[j] (x and y) are the cells
-// that differ between them, and every other cell is on the board as it is
-// to be printed. print_solution then prints the board with values[j] in
-// cells[j], as print_board does, faster; the board itself may be left
-// changed in those cells.
-void start_solutions(const unsigned char (*cells)[2], int count);
+// Printing the solutions of one search: cells[j] are the cells that differ
+// between them, and every other cell is on the board as it is to be
+// printed. print_solution then prints the board with values[j] in cells[j],
+// as print_board does, faster; the board itself may be left changed in
+// those cells.
+void start_solutions(const cell_position* cells, int count);
 void print_solution(const signed char* values);
 
 // Flushes standard output and ends the run with the output-failure message

@@ -5,17 +5,18 @@
 
 ZIFRA_CORE_BEGIN
 
-using place_mask = std::uint32_t;
+// A set of items or of slots, bit i for item or slot i.
+using index_set = std::uint32_t;
 
-bool match_all(const place_mask allowed[SIZE], place_mask kept[SIZE]) {
+bool match_all(const index_set allowed[SIZE], index_set kept[SIZE]) {
     int mate[SIZE];         // per item, its slot, or -1
     int item_of_slot[SIZE];
-    place_mask free_slots = (place_mask{1} << SIZE) - 1, open = 0;
+    index_set free_slots = (index_set{1} << SIZE) - 1, open = 0;
     int unmatched[SIZE], unmatched_count = 0;
     for (int j = 0; j < SIZE; ++j) {
-        place_mask m = allowed[j];
+        index_set m = allowed[j];
         kept[j] = m;
-        if ((m & (m - 1)) != 0) open |= place_mask{1} << j;
+        if ((m & (m - 1)) != 0) open |= index_set{1} << j;
         m &= free_slots;
         if (m == 0) {
             mate[j] = -1;
@@ -25,21 +26,21 @@ bool match_all(const place_mask allowed[SIZE], place_mask kept[SIZE]) {
         int k = std::countr_zero(m);
         mate[j] = k;
         item_of_slot[k] = j;
-        free_slots &= ~(place_mask{1} << k);
+        free_slots &= ~(index_set{1} << k);
     }
     // Each unmatched item gets a slot along an alternating path, found
     // breadth first from it.
     for (int i = 0; i < unmatched_count; ++i) {
         int parent[SIZE];  // per slot, the item it was reached from
         int queue[SIZE], head = 0, tail = 0;
-        place_mask seen = 0;
+        index_set seen = 0;
         int end = -1;
         queue[tail++] = unmatched[i];
         while (head < tail && end < 0) {
             int j = queue[head++];
-            for (place_mask m = allowed[j] & ~seen; m != 0; m &= m - 1) {
+            for (index_set m = allowed[j] & ~seen; m != 0; m &= m - 1) {
                 int k = std::countr_zero(m);
-                seen |= place_mask{1} << k;
+                seen |= index_set{1} << k;
                 parent[k] = j;
                 if (free_slots >> k & 1) {
                     end = k;
@@ -49,7 +50,7 @@ bool match_all(const place_mask allowed[SIZE], place_mask kept[SIZE]) {
             }
         }
         if (end < 0) return false;
-        free_slots &= ~(place_mask{1} << end);
+        free_slots &= ~(index_set{1} << end);
         for (int k = end;;) {
             int j = parent[k];
             int before = mate[j];
@@ -62,37 +63,37 @@ bool match_all(const place_mask allowed[SIZE], place_mask kept[SIZE]) {
     // An item with one slot is a part of its own; among the open ones, the
     // graph both ways: next[j] the items j reaches, holders[k] the items
     // that may take slot k (those reaching the item assigned k).
-    place_mask next[SIZE], holders[SIZE] = {};
-    for (place_mask o = open; o != 0; o &= o - 1) {
+    index_set next[SIZE], holders[SIZE] = {};
+    for (index_set o = open; o != 0; o &= o - 1) {
         int j = std::countr_zero(o);
-        place_mask to = 0;
-        for (place_mask m = allowed[j]; m != 0; m &= m - 1) {
+        index_set to = 0;
+        for (index_set m = allowed[j]; m != 0; m &= m - 1) {
             int k = std::countr_zero(m);
-            to |= place_mask{1} << item_of_slot[k];
-            holders[k] |= place_mask{1} << j;
+            to |= index_set{1} << item_of_slot[k];
+            holders[k] |= index_set{1} << j;
         }
         next[j] = to;
     }
-    for (place_mask left = open; left != 0;) {
+    for (index_set left = open; left != 0;) {
         int i = std::countr_zero(left);
-        place_mask ahead = place_mask{1} << i, behind = ahead;
-        for (place_mask frontier = ahead; frontier != 0;) {
-            place_mask to = 0;
+        index_set ahead = index_set{1} << i, behind = ahead;
+        for (index_set frontier = ahead; frontier != 0;) {
+            index_set to = 0;
             for (; frontier != 0; frontier &= frontier - 1) to |= next[std::countr_zero(frontier)];
             frontier = to & left & ~ahead;
             ahead |= frontier;
         }
-        for (place_mask frontier = behind; frontier != 0;) {
-            place_mask from = 0;
+        for (index_set frontier = behind; frontier != 0;) {
+            index_set from = 0;
             for (; frontier != 0; frontier &= frontier - 1) from |= holders[mate[std::countr_zero(frontier)]];
             frontier = from & ahead & ~behind;  // what reaches i from i's part lies ahead of i
             behind |= frontier;
         }
         left &= ~behind;
-        place_mask part_slots = 0;
-        for (place_mask part = behind; part != 0; part &= part - 1)
-            part_slots |= place_mask{1} << mate[std::countr_zero(part)];
-        for (place_mask part = behind; part != 0; part &= part - 1) kept[std::countr_zero(part)] &= part_slots;
+        index_set part_slots = 0;
+        for (index_set part = behind; part != 0; part &= part - 1)
+            part_slots |= index_set{1} << mate[std::countr_zero(part)];
+        for (index_set part = behind; part != 0; part &= part - 1) kept[std::countr_zero(part)] &= part_slots;
     }
     return true;
 }

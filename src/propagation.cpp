@@ -7,73 +7,9 @@
 ZIFRA_CORE_BEGIN
 
 ZIFRA_PER_THREAD grid_state state_stack[CELLS + 1];
+constinit ZIFRA_PER_THREAD unsigned unit_failures[UNITS] = {};
 
 namespace {
-
-// Grids this large are hard enough that steering the branching by where
-// placements failed pays for its cost; smaller ones are solved fastest by
-// the plain fewest ways.
-constexpr bool WEIGHTED_BRANCHING = SIZE >= 20;
-
-// A cell's place in each of its units: the unit and the cell's bit there.
-struct unit_place {
-    int unit;
-    place_mask bit;
-};
-ZIFRA_PER_THREAD unit_place places_of_cell[CELLS][3];  // its line, its column, its box
-
-// Per cell, in its own units: where its line crosses its box (along the
-// line) and where its column does (along the column), and the places of its
-// box off both its line and its column.
-struct crossings {
-    place_mask on_line, on_column, box_off_lines;
-};
-ZIFRA_PER_THREAD crossings crossings_of_cell[CELLS];
-
-// Where a unit crosses another (a line or column a box, a box a line or a
-// column), as the places of the crossing in each: crossings_at[u][j] are the
-// crossings of unit u through its j-th place. A line or column crosses one
-// box there; the second entry, with no places, never holds a value.
-struct crossing {
-    place_mask here;   // in u
-    int unit;          // the unit crossed
-    place_mask there;  // in it
-};
-ZIFRA_PER_THREAD crossing crossings_at[UNITS][SIZE][2];
-
-// Within a box, the places of one of its lines or of one of its columns;
-// along a line or column, the places where it crosses one box.
-ZIFRA_PER_THREAD place_mask box_line_places[BOX_H], box_column_places[BOX_W];
-ZIFRA_PER_THREAD place_mask line_segment[BOXES_ACROSS], column_segment[BOXES_DOWN];
-
-void build_tables() {
-    static ZIFRA_PER_THREAD bool built = false;
-    if (built) return;
-    build_cell_tables();
-    for (int j = 0; j < SIZE; ++j) {
-        box_line_places[j / BOX_W] |= place_mask{1} << j;
-        box_column_places[j % BOX_W] |= place_mask{1} << j;
-        line_segment[j / BOX_W] |= place_mask{1} << j;
-        column_segment[j / BOX_H] |= place_mask{1} << j;
-    }
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            int cell = cell_index(x, y);
-            const cell_units& u = units_of_cell[cell];
-            int in_box = (y % BOX_H) * BOX_W + x % BOX_W;
-            places_of_cell[cell][0] = {u.line, place_mask{1} << x};
-            places_of_cell[cell][1] = {u.column, place_mask{1} << y};
-            places_of_cell[cell][2] = {u.box, place_mask{1} << in_box};
-            place_mask on_line = line_segment[x / BOX_W], on_column = column_segment[y / BOX_H];
-            place_mask box_line = box_line_places[y % BOX_H], box_column = box_column_places[x % BOX_W];
-            crossings_of_cell[cell] = {on_line, on_column, ~box_line & ~box_column};
-            crossings_at[u.line][x][0] = {on_line, u.box, box_line};
-            crossings_at[u.column][y][0] = {on_column, u.box, box_column};
-            crossings_at[u.box][in_box][0] = {box_line, u.line, on_line};
-            crossings_at[u.box][in_box][1] = {box_column, u.column, on_column};
-        }
-    built = true;
-}
 
 // What a propagation still has to look at: open cells left with one
 // candidate, and units in which a value was left with one place. Each cell
@@ -103,11 +39,6 @@ ZIFRA_PER_THREAD bool unit_stale[UNITS];
 // a cell left without candidate (-1 when not that kind).
 ZIFRA_PER_THREAD int failed_unit, failed_cell;
 
-// Per unit, how often a placement ran into a dead end there; the branching
-// prefers cells in units that keep failing, which finds the conflicts of a
-// hard grid early.
-ZIFRA_PER_THREAD unsigned failures[UNITS];
-
 // A propagation without locked values never reads shrunk, so it is cleared
 // only for one with them: what a propagation without them left there is
 // only more to look at, never a wrong find.
@@ -128,9 +59,10 @@ void start_propagation(bool locked_too = true) {
 cell_word& open_word(grid_state& s, int cell) { return s.open[static_cast<unsigned>(cell) / CELL_WORD_BITS]; }
 cell_word open_bit(int cell) { return cell_word{1} << (static_cast<unsigned>(cell) % CELL_WORD_BITS); }
 
-// Takes the cell's bit out of the places of v in unit u; false when that
-// leaves v no place there.
-bool lose_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
+// Takes a cell's place in one of its units out of the state's places of v
+// there, noting a place left alone for fill_singles; false when that leaves
+// v no place there.
+bool drop_place(grid_state& s, const unit_place& where, int v, value_mask bit) {
     place_mask left = s.places[where.unit][v] & ~where.bit;
     s.places[where.unit][v] = static_cast<kept_places>(left);
     if ((left & (left - 1)) == 0) {
@@ -177,28 +109,28 @@ bool drop_candidate(grid_state& s, int p, value_mask bit) {
         int w = lowest_value(others);
         value_mask w_bit = others & (~others + 1);
         for (int k = 0; k < 3; ++k)
-            if (!lose_place(s, own[k], w, w_bit)) return false;
+            if (!drop_place(s, own[k], w, w_bit)) return false;
     }
     s.candidates[cell] = bit;
     for (int k = 0; k < 3; ++k) --s.open_cells[own[k].unit];
-    int line = own[0].unit, column = own[1].unit, box = own[2].unit;
-    const crossings& cross = crossings_of_cell[cell];
-    for (place_mask at = s.places[line][v] & ~own[0].bit; at != 0; at &= at - 1) {
+    int line = own[IN_LINE].unit, column = own[IN_COLUMN].unit, box = own[IN_BOX].unit;
+    const cell_crossings& cross = crossings_of_cell[cell];
+    for (place_mask at = s.places[line][v] & ~own[IN_LINE].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[line][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][1], v, bit)) return false;
-        if (!(cross.on_line >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_COLUMN], v, bit)) return false;
+        if (!(cross.on_line >> j & 1) && !drop_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
-    for (place_mask at = s.places[column][v] & ~own[1].bit; at != 0; at &= at - 1) {
+    for (place_mask at = s.places[column][v] & ~own[IN_COLUMN].bit; at != 0; at &= at - 1) {
         int j = std::countr_zero(at);
         int p = unit_cells[column][j];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit)) return false;
-        if (!(cross.on_column >> j & 1) && !lose_place(s, places_of_cell[p][2], v, bit)) return false;
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_LINE], v, bit)) return false;
+        if (!(cross.on_column >> j & 1) && !drop_place(s, places_of_cell[p][IN_BOX], v, bit)) return false;
     }
     for (place_mask at = s.places[box][v] & cross.box_off_lines; at != 0; at &= at - 1) {
         int p = unit_cells[box][std::countr_zero(at)];
-        if (!drop_candidate(s, p, bit) || !lose_place(s, places_of_cell[p][0], v, bit) ||
-            !lose_place(s, places_of_cell[p][1], v, bit))
+        if (!drop_candidate(s, p, bit) || !drop_place(s, places_of_cell[p][IN_LINE], v, bit) ||
+            !drop_place(s, places_of_cell[p][IN_COLUMN], v, bit))
             return false;
     }
     for (int k = 0; k < 3; ++k) s.places[own[k].unit][v] = static_cast<kept_places>(own[k].bit);
@@ -233,7 +165,7 @@ bool take_out(grid_state& s, int u, place_mask at, int v, bool& changed) {
         int cell = unit_cells[u][std::countr_zero(at)];
         if (!drop_candidate(s, cell, bit)) return false;
         for (const unit_place& where : places_of_cell[cell])
-            if (!lose_place(s, where, v, bit)) return false;
+            if (!drop_place(s, where, v, bit)) return false;
         changed = true;
     }
     return true;
@@ -252,7 +184,7 @@ bool take_out_locked(grid_state& s, bool& changed) {
             int v = lowest_value(values);
             place_mask m = s.places[u][v];
             if ((m & (m - 1)) == 0) continue;  // placed, or about to be
-            for (const crossing& c : crossings_at[u][std::countr_zero(m)]) {
+            for (const unit_crossing& c : crossings_at[u][std::countr_zero(m)]) {
                 if (m & ~c.here) continue;
                 place_mask beyond = s.places[c.unit][v] & ~c.there;
                 if (beyond != 0 && !take_out(s, c.unit, beyond, v, changed)) return false;
@@ -302,8 +234,8 @@ bool propagate(grid_state& s, bool locked_too) {
 }  // namespace
 
 bool load_state(grid_state& s) {
-    build_tables();
-    for (unsigned& f : failures) f = 0;
+    build_cell_tables();
+    for (unsigned& f : unit_failures) f = 0;
     start_propagation();
     if constexpr (MATCHING)
         for (bool& stale : unit_stale) stale = true;
@@ -354,12 +286,12 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too) {
     start_propagation(locked_too);
     if (fill(s, cell, v) && propagate(s, locked_too)) return true;
     if constexpr (WEIGHTED_BRANCHING) {
-        if (failed_unit >= 0) ++failures[failed_unit];
+        if (failed_unit >= 0) ++unit_failures[failed_unit];
         if (failed_cell >= 0) {
             const cell_units& u = units_of_cell[failed_cell];
-            ++failures[u.line];
-            ++failures[u.column];
-            ++failures[u.box];
+            ++unit_failures[u.line];
+            ++unit_failures[u.column];
+            ++unit_failures[u.box];
         }
     }
     return false;
@@ -369,150 +301,8 @@ bool take_out_and_propagate(grid_state& s, int cell, int v) {
     ZIFRA_ASSERT(s.value[cell] == 0 && (s.candidates[cell] & value_bit[v]));
     start_propagation();
     bool changed = false;
-    const unit_place& line = places_of_cell[cell][0];
+    const unit_place& line = places_of_cell[cell][IN_LINE];
     return take_out(s, line.unit, line.bit, v, changed) && propagate(s, true);
-}
-
-namespace {
-
-// Of the open cells with fewest candidates, the one whose units hold the
-// most open cells: its value leaves the most peers, so each way on from it
-// propagates furthest. (The sum counts a peer in two of the units twice, a
-// close enough measure that costs three loads.) This choice alone halves the
-// search on hard 9x9 grids against taking the first such cell.
-//
-// After propagation an open cell has two candidates or more, and most
-// states have cells with two; those are told from the rest without counting,
-// so the candidates are counted only when no cell has two.
-int fewest_candidates(const grid_state& s, int& count_out) {
-    int best = -1;
-    int best_reach = -1;
-    for (int w = 0; w < CELL_WORDS; ++w)
-        for (cell_word open = s.open[w]; open != 0; open &= open - 1) {
-            int cell = w * CELL_WORD_BITS + std::countr_zero(open);
-            value_mask m = s.candidates[cell];
-            value_mask all_but_one = m & (m - 1);
-            if ((all_but_one & (all_but_one - 1)) != 0) continue;
-            const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
-            if (reach > best_reach) {
-                best = cell;
-                best_reach = reach;
-            }
-        }
-    if (best >= 0) {
-        count_out = bit_count(s.candidates[best]);
-        return best;
-    }
-    int best_count = SIZE + 1;
-    for (int w = 0; w < CELL_WORDS; ++w)
-        for (cell_word open = s.open[w]; open != 0; open &= open - 1) {
-            int cell = w * CELL_WORD_BITS + std::countr_zero(open);
-            int count = bit_count(s.candidates[cell]);
-            if (count > best_count) continue;
-            const unit_place* own = places_of_cell[cell];
-            int reach = s.open_cells[own[0].unit] + s.open_cells[own[1].unit] + s.open_cells[own[2].unit];
-            if (count < best_count || reach > best_reach) {
-                best = cell;
-                best_count = count;
-                best_reach = reach;
-            }
-        }
-    count_out = best_count;
-    return best;
-}
-
-// The unit and value with the fewest places, if fewer than limit (and at
-// least two: a value with one place is placed, or filled by propagation).
-bool fewest_places(const grid_state& s, int limit, branch_choice& choice) {
-    int best_unit = -1, best_value = 0, best_count = limit;
-    for (int u = 0; u < UNITS && best_count > 2; ++u)
-        for (int v = 1; v <= SIZE; ++v) {
-            place_mask m = s.places[u][v];
-            if ((m & (m - 1)) == 0) continue;
-            int count = bit_count(m);
-            if (count < best_count) {
-                best_unit = u;
-                best_value = v;
-                best_count = count;
-                if (count == 2) break;
-            }
-        }
-    if (best_unit < 0) return false;
-    choice.count = 0;
-    for (place_mask m = s.places[best_unit][best_value]; m != 0; m &= m - 1) {
-        choice.cell[choice.count] = unit_cells[best_unit][std::countr_zero(m)];
-        choice.value[choice.count] = best_value;
-        ++choice.count;
-    }
-    return true;
-}
-
-// Weighted by failures: the fewest ways for the weight of their units, a
-// cell's weight the sum over its three units and one for each, a unit and
-// value's three times its unit's and three, so that both compare alike. Fills
-// choice; false when every cell is filled.
-[[maybe_unused]] bool lightest_branch(const grid_state& s, branch_choice& choice) {
-    int best_cell = -1, best_unit = -1, best_value = 0;
-    unsigned long long best_count = 1, best_weight = 0;  // best so far: count / weight
-    for (int cell = 0; cell < CELLS; ++cell) {
-        if (s.value[cell] != 0) continue;
-        unsigned long long count = static_cast<unsigned>(bit_count(s.candidates[cell]));
-        const cell_units& u = units_of_cell[cell];
-        unsigned long long weight = 3ull + failures[u.line] + failures[u.column] + failures[u.box];
-        if (count * best_weight < best_count * weight || best_cell < 0) {
-            best_cell = cell;
-            best_count = count;
-            best_weight = weight;
-        }
-    }
-    if (best_cell < 0) return false;
-    for (int u = 0; u < UNITS; ++u) {
-        unsigned long long weight = 3ull * (1ull + failures[u]);
-        for (int v = 1; v <= SIZE; ++v) {
-            place_mask m = s.places[u][v];
-            if ((m & (m - 1)) == 0) continue;
-            unsigned long long count = static_cast<unsigned>(bit_count(m));
-            if (count * best_weight < best_count * weight) {
-                best_unit = u;
-                best_value = v;
-                best_count = count;
-                best_weight = weight;
-            }
-        }
-    }
-    choice.count = 0;
-    if (best_unit >= 0) {
-        for (place_mask m = s.places[best_unit][best_value]; m != 0; m &= m - 1) {
-            choice.cell[choice.count] = unit_cells[best_unit][std::countr_zero(m)];
-            choice.value[choice.count] = best_value;
-            ++choice.count;
-        }
-    } else {
-        for (value_mask m = s.candidates[best_cell]; m != 0; m &= m - 1) {
-            choice.cell[choice.count] = best_cell;
-            choice.value[choice.count] = lowest_value(m);
-            ++choice.count;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-bool choose_branch(const grid_state& s, branch_choice& choice) {
-    if constexpr (WEIGHTED_BRANCHING) return lightest_branch(s, choice);
-    int count = 0;
-    int cell = fewest_candidates(s, count);
-    if (cell < 0) return false;
-    if (count > 2 && fewest_places(s, count, choice)) return true;
-    choice.count = 0;
-    for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
-        choice.cell[choice.count] = cell;
-        choice.value[choice.count] = lowest_value(m);
-        ++choice.count;
-    }
-    return true;
 }
 
 ZIFRA_CORE_END

@@ -18,9 +18,8 @@
 
 ZIFRA_CORE_BEGIN
 
-// Places are worked on as 32-bit masks but kept in 16 bits where they fit,
+// Places are worked on as place_mask but kept in 16 bits where they fit,
 // which halves the state that each branch copies.
-using place_mask = std::uint32_t;
 using kept_places = std::conditional_t<SIZE <= 16, std::uint16_t, std::uint32_t>;
 
 // The open cells as bits of words, so that the branching looks only at them.
@@ -58,16 +57,15 @@ bool place_and_propagate(grid_state& s, int cell, int v, bool locked_too);
 // Returns false when that leaves no solution.
 bool take_out_and_propagate(grid_state& s, int cell, int v);
 
-// The ways to go on from a state, of which every solution takes exactly one:
-// the candidates of one cell, or the places of one value in one unit.
-struct branch_choice {
-    int count;
-    int cell[SIZE];
-    int value[SIZE];
-};
+// Grids this large are hard enough that steering the branching by where
+// placements failed pays for its cost; smaller ones are solved fastest by
+// the plain fewest ways.
+constexpr bool WEIGHTED_BRANCHING = SIZE >= 20;
 
-// The fewest ways to go on: an open cell with the fewest candidates, unless
-// a value has fewer places left in some unit. Returns false when every cell is filled.
-bool choose_branch(const grid_state& s, branch_choice& choice);
+// Per unit, how often a placement ran into a dead end there since load_state
+// (counted with WEIGHTED_BRANCHING only): the branching prefers cells in units
+// that keep failing, which finds the conflicts of a hard grid early.
+// constinit for the reason given in cell_tables.h.
+extern constinit ZIFRA_PER_THREAD unsigned unit_failures[UNITS];
 
 ZIFRA_CORE_END

@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "board.h"
+#include "branch_choice.h"
 #include "deduce.h"
 #include "grid_output.h"
 #include "held_solutions.h"
@@ -275,7 +276,7 @@ long long count_solutions(long long limit, long long& branches, long long most_b
 void search(int k) {
     list_first = k;
     list_length = pending_left - k;
-    for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i][0], pending[i][1]);
+    for (int i = k; i < pending_left; ++i) list_cell[i] = cell_index(pending[i].x, pending[i].y);
     start_solutions(pending + k, list_length);
     sat_engine_scope engine;
     bool loose = false;
@@ -283,7 +284,7 @@ void search(int k) {
         sat_allowed = !loose;
         search_in_order(0, k, false);
     }
-    for (int i = k; i < pending_left; ++i) board[pending[i][0]][pending[i][1]] = 0;
+    for (int i = k; i < pending_left; ++i) board[pending[i].x][pending[i].y] = 0;
 }
 
 ZIFRA_CORE_END

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstring>
 #include <vector>
@@ -188,6 +189,55 @@ TEST(Layout, BoxUnitsAreTheDrawnBoxes) {
             std::sort(table.begin(), table.end());
             EXPECT_EQ(std::unique(table.begin(), table.end()), table.end()) << x << "," << y;
         }
+}
+
+// A cell's places lead back to it through unit_cells, and the crossings are
+// where the drawn boxes meet the lines and columns.
+TEST(Layout, PlacesAndCrossingsMatchTheUnits) {
+    ASSERT_NE(layout_of_this_build(), nullptr);
+    build_cell_tables();
+    auto in_unit = [](int cell, int u) {
+        const cell_units& units = units_of_cell[cell];
+        return units.line == u || units.column == u || units.box == u;
+    };
+    // The places of unit u whose cells lie in unit w.
+    auto places_within = [&](int u, int w) {
+        place_mask m = 0;
+        for (int j = 0; j < SIZE; ++j)
+            if (in_unit(unit_cells[u][j], w)) m |= place_mask{1} << j;
+        return m;
+    };
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            int cell = cell_index(x, y);
+            const cell_units& units = units_of_cell[cell];
+            const int own_units[3] = {units.line, units.column, units.box};
+            for (int k : {IN_LINE, IN_COLUMN, IN_BOX}) {
+                const unit_place& place = places_of_cell[cell][k];
+                ASSERT_EQ(place.unit, own_units[k]) << x << "," << y;
+                ASSERT_EQ(std::bitset<32>(place.bit).count(), 1u) << x << "," << y;
+                EXPECT_EQ(unit_cells[place.unit][std::countr_zero(place.bit)], cell) << x << "," << y;
+            }
+            const cell_crossings& cross = crossings_of_cell[cell];
+            EXPECT_EQ(cross.on_line, places_within(units.line, units.box)) << x << "," << y;
+            EXPECT_EQ(cross.on_column, places_within(units.column, units.box)) << x << "," << y;
+            place_mask box_places = (place_mask{1} << SIZE) - 1;
+            place_mask off_lines =
+                box_places & ~places_within(units.box, units.line) & ~places_within(units.box, units.column);
+            EXPECT_EQ(cross.box_off_lines & box_places, off_lines) << x << "," << y;
+        }
+    for (int u = 0; u < UNITS; ++u)
+        for (int j = 0; j < SIZE; ++j)
+            for (const unit_crossing& c : crossings_at[u][j]) {
+                if (c.here == 0) {
+                    EXPECT_LT(u, 2 * SIZE) << "a box crosses a line and a column at each place";
+                    continue;
+                }
+                EXPECT_TRUE(c.here >> j & 1) << u << "," << j;
+                EXPECT_TRUE(in_unit(unit_cells[u][j], c.unit)) << u << "," << j;
+                EXPECT_EQ(c.here, places_within(u, c.unit)) << u << "," << j;
+                EXPECT_EQ(c.there, places_within(c.unit, u)) << u << "," << j;
+            }
 }
 
 #if ZIFRA_SIZE == 12

@@ -28,8 +28,8 @@ void reference_search(int k) {
         print_board();
         return;
     }
-    int x = pending[k][0];
-    int y = pending[k][1];
+    int x = pending[k].x;
+    int y = pending[k].y;
     value_mask m = candidates_of(x, y);
     if (m == 0) return;
     for (int v = 1; v <= SIZE; ++v)

@@ -402,7 +402,7 @@ TEST(DeduceDifferential, SamePassesAsThePlainRules) {
         init_tables();  // deduce places the givens itself
         std::vector<int> open;
         if (deduce() == 0)
-            for (int i = 0; i < pending_left; ++i) open.push_back(pending[i][0] * SIZE + pending[i][1]);
+            for (int i = 0; i < pending_left; ++i) open.push_back(pending[i].x * SIZE + pending[i].y);
         EXPECT_EQ(open, expected_open) << what;
         int differing = 0;
         for (int x = 0; x < SIZE; ++x)

@@ -24,7 +24,7 @@ struct solution_feed {
     long long handed;
 };
 ZIFRA_PER_THREAD solution_feed* feed;
-ZIFRA_PER_THREAD const unsigned char (*open_cells)[2];
+ZIFRA_PER_THREAD const cell_position* open_cells;
 ZIFRA_PER_THREAD int open_count;
 
 // Thrown through the search when the taker wants no more solutions: the
@@ -99,14 +99,14 @@ long long solutions_in_order(const zifra::puzzle& p, const zifra::solution_taker
 // The search announces the open cells of its solutions once, then each
 // solution as the values of those cells; the cells deduction filled are on
 // the board already.
-void start_solutions(const unsigned char (*cells)[2], int count) {
+void start_solutions(const cell_position* cells, int count) {
     open_cells = cells;
     open_count = count;
 }
 
 void print_solution(const signed char* values) {
     for (int j = 0; j < open_count; ++j)
-        feed->cells[static_cast<std::size_t>(open_cells[j][1] * SIZE + open_cells[j][0])] = values[j];
+        feed->cells[static_cast<std::size_t>(open_cells[j].y * SIZE + open_cells[j].x)] = values[j];
     ++feed->handed;
     if (!(*feed->take)(feed->cells)) throw enough{};
 }
