@@ -447,9 +447,10 @@ int reach(const band_state& s, int b, int i) {
 
 // The fewest ways on: of the open cells with two values, the one whose
 // units hold the most open cells, as its value leaves the most peers (this
-// halves the search on hard grids against taking the first); without such
-// a cell, one with fewest values. False when every cell is filled.
-bool choose_cell(const band_state& s, int& b_out, int& i_out) {
+// halves the search on hard grids against taking the first), or with
+// first_two the first of them; without such a cell, one with fewest values.
+// False when every cell is filled.
+bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     band two[BANDS];
     bool any_two = false;
     for (int b = 0; b < BANDS; ++b) {
@@ -461,6 +462,11 @@ bool choose_cell(const band_state& s, int& b_out, int& i_out) {
             once |= p;
         }
         two[b] = s.open[b] & twice & ~thrice;
+        if (first_two && two[b] != 0) {
+            b_out = b;
+            i_out = std::countr_zero(two[b]);
+            return true;
+        }
         any_two |= two[b] != 0;
     }
     if (any_two) {
@@ -497,14 +503,18 @@ bool choose_cell(const band_state& s, int& b_out, int& i_out) {
 //
 // Where a branch's placements mostly lead to solutions (it holds two or
 // more, and has met fewer dead ends than that), any rule but filling cells
-// left with one value costs more than it saves, and the search drops them:
-// that takes a fifth of serg-multi's instructions, while on puzzles of a few
-// hundred solutions among many dead ends the crossings stay (dropping them
-// there whenever two solutions were held cost up to twice the work).
+// left with one value costs more than it saves, and the search drops them
+// (with the reach of its cells): that takes a third of serg-multi's
+// instructions, while on puzzles of a few hundred solutions among many dead
+// ends the crossings stay (dropping them there whenever two solutions were
+// held cost up to twice the work).
 bool search_whole(int depth, bool kept) {
     band_state& s = state_stack[depth];
     int b = 0, i = 0;
-    if (!choose_cell(s, b, i)) {
+    // Where placements mostly lead to solutions, the cell's reach saves
+    // less than it costs.
+    bool dense = held_count >= 2 && dead_ends < held_count;
+    if (!choose_cell(s, dense, b, i)) {
         if (held_count == held_limit) return false;
         read_solution(s, held[held_count++]);
         return true;
@@ -515,7 +525,7 @@ bool search_whole(int depth, bool kept) {
         if (held_count > 0 && --placements_left < 0) return false;
         int next = values == 0 && !kept ? depth : depth + 1;
         if (next != depth) state_stack[next] = s;
-        rules applied = held_count >= 2 && dead_ends < held_count ? rules::lone_values : rules::crossings;
+        rules applied = dense ? rules::lone_values : rules::crossings;
         if (!place_and_propagate(state_stack[next], v, b, i, applied)) {
             ++dead_ends;
             continue;
