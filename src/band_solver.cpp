@@ -209,14 +209,17 @@ void fill(band_state& s, int v, int b, int i) {
 
 // The lone places of every value by the singles rules at once, a value a
 // vector lane (the scalar fallback looks at one value after another); fills
-// them all, false as fill_hidden_singles.
+// them all, false as fill_hidden_singles. A line or box left without place
+// is not looked for here: it leaves the grid unfinished all the same, and
+// the search's crossings find it at once, so the vector loop is spared a
+// fifth of its work.
 bool fill_all_hidden_singles(band_state& s) {
 #ifdef __SSE2__
     constexpr int GROUPS = VALUE_LANES / 4;
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
     const __m128i all_columns = _mm_set1_epi32(ALL_COLUMNS);
-    __m128i empty[GROUPS], once[GROUPS], twice[GROUPS];
-    for (int j = 0; j < GROUPS; ++j) empty[j] = once[j] = twice[j] = zero;
+    __m128i once[GROUPS], twice[GROUPS];
+    for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
     alignas(16) band found[BANDS][VALUE_LANES];
     for (int b = 0; b < BANDS; ++b)
         for (int j = 0; j < GROUPS; ++j) {
@@ -226,7 +229,6 @@ bool fill_all_hidden_singles(band_state& s) {
                 for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
                     __m128i u = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(cells)));
                     __m128i at_most_one = _mm_cmpeq_epi32(_mm_and_si128(u, _mm_sub_epi32(u, one)), zero);
-                    empty[j] = _mm_or_si128(empty[j], _mm_cmpeq_epi32(u, zero));
                     f = _mm_or_si128(f, _mm_and_si128(u, at_most_one));
                 }
                 __m128i on_line = _mm_and_si128(_mm_srli_epi32(w, 9 * k), all_columns);
@@ -237,9 +239,8 @@ bool fill_all_hidden_singles(band_state& s) {
         }
     unsigned failed = 0, with_lone[BANDS] = {0, 0, 0};  // per band, the values with a lone place
     for (int j = 0; j < GROUPS; ++j) {
-        unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(empty[j])));
-        lanes |= ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(once[j], all_columns)))) & 15;
-        failed |= lanes << (4 * j);
+        unsigned full = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(once[j], all_columns))));
+        failed |= (~full & 15) << (4 * j);  // a column without place
         __m128i alone = _mm_andnot_si128(twice[j], once[j]);
         alone = _mm_or_si128(alone, _mm_or_si128(_mm_slli_epi32(alone, 9), _mm_slli_epi32(alone, 18)));
         for (int b = 0; b < BANDS; ++b) {
