@@ -23,7 +23,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 
 #ifdef __SSE2__
@@ -80,7 +79,6 @@ struct band_tables {
     unsigned char line_start[BAND_CELLS];  // the first bit of the cell's line
     band box_of[BAND_CELLS];        // the cell's box in its band
     unsigned char column_at[BAND_CELLS];  // the cell's column number
-    unsigned char bits_in[512];     // how many bits the index holds
 };
 constexpr unsigned short MORE_THAN_ONE = 1 << 9;
 
@@ -109,10 +107,7 @@ constexpr band_tables make_tables() {
         t.alone_in_box[m] = static_cast<unsigned short>(alone);
         t.kept_for_columns[m] = static_cast<unsigned short>(kept);
         for (int v = 0; v < 9; ++v)
-            if (m >> v & 1) {
-                t.every_third_bit[m] |= 1u << (3 * v);
-                ++t.bits_in[m];
-            }
+            if (m >> v & 1) t.every_third_bit[m] |= 1u << (3 * v);
     }
     for (int i = 0; i < BAND_CELLS; ++i) {
         int line = i / 9, x = i % 9;
@@ -399,7 +394,10 @@ void write_board(const band_state& s) {
 
 // The search, in list order, as search.cpp walks it.
 
+// One state per level of the search, the root at the bottom; each level
+// fills at least one cell.
 ZIFRA_PER_THREAD band_state state_stack[CELLS + 1];
+ZIFRA_PER_THREAD bool root_alive;  // the singles rules left the root a solution
 
 // The list: the cells open when the search starts, column by column.
 ZIFRA_PER_THREAD cell_position list_cells[CELLS];  // as start_solutions takes them
@@ -488,7 +486,7 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     for (int b = 0; b < BANDS; ++b)
         for (band open = s.open[b]; open != 0; open &= open - 1) {
             int i = std::countr_zero(open);
-            int count = tables.bits_in[values_of(s, b, i)];
+            int count = bit_count(values_of(s, b, i));
             if (count < best) {
                 best = count;
                 b_out = b;
@@ -562,7 +560,9 @@ void search_in_order(int depth, int k, bool first_way) {
     }
 }
 
-void search_from(const band_state& root) {
+// The search from the root at the bottom of the stack.
+void search_from() {
+    const band_state& root = state_stack[0];
     write_board(root);
     list_length = 0;
     for (int x = 0; x < SIZE; ++x)
@@ -578,29 +578,24 @@ void search_from(const band_state& root) {
         }
     for (int b = 0; b < BANDS; ++b) listed[b] = root.open[b];
     start_solutions(list_cells, list_length);
-    state_stack[0] = root;
     search_in_order(0, 0, false);
 }
 
 }  // namespace
 
-bool solve_by_bands() {
+int deduce_by_bands() {
     if (load_givens() == 0) fail("%s", text::no_empty_cell);
-    band_state s;
-    load(s);
-    bool alive = propagate(s, rules::singles);
-    if (alive && s.open[0] == 0 && s.open[1] == 0 && s.open[2] == 0) {
-        write_board(s);
-        if (!unformatted_output) std::fputs(text::determined_banner, stdout);
-        print_board();
-        return false;
-    }
-    if (!unformatted_output) std::fputs(text::search_banner, stdout);
-    solution_count = 0;
+    band_state& root = state_stack[0];
+    load(root);
+    root_alive = propagate(root, rules::singles);
+    if (!root_alive || root.open[0] != 0 || root.open[1] != 0 || root.open[2] != 0) return 0;
+    write_board(root);
+    return 1;
+}
+
+void search_by_bands() {
     changed_places = (1u << (3 * VALUES)) - 1;
-    if (alive && propagate(s, rules::crossings)) search_from(s);
-    if (!unformatted_output) std::printf(text::solution_count, solution_count);
-    return true;
+    if (root_alive && propagate(state_stack[0], rules::crossings)) search_from();
 }
 
 ZIFRA_CORE_END
@@ -609,7 +604,8 @@ ZIFRA_CORE_END
 
 ZIFRA_CORE_BEGIN
 
-bool solve_by_bands() { return false; }
+int deduce_by_bands() { return 0; }
+void search_by_bands() {}
 
 ZIFRA_CORE_END
 
