@@ -305,14 +305,47 @@ bool tighten(band_state& s, int v, unsigned bands) {
     return true;
 }
 
+// The cells of a band that one value or more may take (once), two or more
+// (twice) and three or more (thrice).
+struct tally {
+    band once, twice, thrice;
+};
+
+tally tally_of(const band* values) {
+#ifdef __SSE2__
+    // Lane by lane over the three groups of four values, then across the
+    // lanes: pairs two apart, then neighbours.
+    const __m128i* lanes = reinterpret_cast<const __m128i*>(values);
+    __m128i a = _mm_load_si128(lanes), b = _mm_load_si128(lanes + 1), c = _mm_load_si128(lanes + 2);
+    __m128i a_or_b = _mm_or_si128(a, b), a_and_b = _mm_and_si128(a, b);
+    __m128i o = _mm_or_si128(a_or_b, c);
+    __m128i t = _mm_or_si128(a_and_b, _mm_and_si128(a_or_b, c));
+    __m128i h = _mm_and_si128(a_and_b, c);
+    auto fold = [&](auto across) {
+        __m128i o2 = across(o), t2 = across(t), h2 = across(h);
+        h = _mm_or_si128(_mm_or_si128(h, h2), _mm_or_si128(_mm_and_si128(t, o2), _mm_and_si128(o, t2)));
+        t = _mm_or_si128(_mm_or_si128(t, t2), _mm_and_si128(o, o2));
+        o = _mm_or_si128(o, o2);
+    };
+    fold([](__m128i x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2)); });
+    fold([](__m128i x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE(2, 3, 0, 1)); });
+    return {static_cast<band>(_mm_cvtsi128_si32(o)), static_cast<band>(_mm_cvtsi128_si32(t)),
+            static_cast<band>(_mm_cvtsi128_si32(h))};
+#else
+    tally n{0, 0, 0};
+    for (int v = 0; v < VALUES; ++v) {
+        n.thrice |= n.twice & values[v];
+        n.twice |= n.once & values[v];
+        n.once |= values[v];
+    }
+    return n;
+#endif
+}
+
 // Fills every open cell left with one value; false when a cell has none.
 bool fill_naked_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
-        band once = 0, twice = 0;
-        for (int v = 0; v < VALUES; ++v) {
-            twice |= once & s.places[b][v];
-            once |= s.places[b][v];
-        }
+        auto [once, twice, thrice] = tally_of(s.places[b]);
         if (s.open[b] & ~once) return false;
         for (band single = s.open[b] & ~twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
