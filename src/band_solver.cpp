@@ -62,10 +62,9 @@ constexpr unsigned columns_of(band w) { return (w | w >> 9 | w >> 18) & ALL_COLU
 struct band_tables {
     unsigned char triads_of_line[512];  // the boxes (bits 0-2) a line's cells lie in
     // Within a band a value takes one triad of each line and of each box: a
-    // permutation. Of the triads that still hold places, those on some
-    // permutation; none when no permutation is left.
-    unsigned short on_permutation[512];
-    band cells_of_triads[512];
+    // permutation. Of the triads that still hold places, the cells of those
+    // on some permutation; none when no permutation is left.
+    band cells_on_permutation[512];
     // Of a band's columns that hold places, those alone in their box: the
     // value is in that column within the band, so in no other band.
     unsigned short alone_in_box[512];
@@ -93,9 +92,8 @@ constexpr band_tables make_tables() {
             unsigned triads = 1u << p[0] | 1u << (3 + p[1]) | 1u << (6 + p[2]);
             if ((triads & ~m) == 0) on |= triads;
         }
-        t.on_permutation[m] = static_cast<unsigned short>(on);
         for (int triad = 0; triad < 9; ++triad)
-            if (m >> triad & 1) t.cells_of_triads[m] |= triad_cells_of(triad);
+            if (on >> triad & 1) t.cells_on_permutation[m] |= triad_cells_of(triad);
         unsigned alone = 0, kept = 0;
         for (int box = 0; box < 3; ++box) {
             unsigned columns = m >> (3 * box) & 7;
@@ -270,6 +268,11 @@ bool fill_all_hidden_singles(band_state& s) {
 // column and a box cross, until nothing changes, then fills each line left
 // with one open place. The permutations are looked at in the bands whose
 // places changed (bit b of bands). False when that leaves no solution.
+//
+// What those fills clear of v's own places seldom narrows it further, so
+// they do not bring v back for another look (looking again cost hard
+// puzzles an eighth of their instructions); the other values they clear
+// the cells of are marked changed as usual.
 bool tighten(band_state& s, int v, unsigned bands) {
     band w[BANDS] = {s.places[0][v], s.places[1][v], s.places[2][v]};
     for (;;) {
@@ -279,9 +282,9 @@ bool tighten(band_state& s, int v, unsigned bands) {
             unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
                               unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
                               unsigned{tables.triads_of_line[word >> 18]} << 6;
-            unsigned kept = tables.on_permutation[triads];
+            band kept = tables.cells_on_permutation[triads];
             if (kept == 0) return false;
-            if (kept != triads) word &= tables.cells_of_triads[kept];
+            word &= kept;
         }
         unsigned c0 = columns_of(w[0]), c1 = columns_of(w[1]), c2 = columns_of(w[2]);
         if ((c0 | c1 | c2) != ALL_COLUMNS) return false;
@@ -302,6 +305,7 @@ bool tighten(band_state& s, int v, unsigned bands) {
             if (line == 0) return false;
             if (one_bit(line) && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
         }
+    changed_places &= ~(EVERY_BAND << (3 * v));
     return true;
 }
 
