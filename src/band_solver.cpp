@@ -136,6 +136,9 @@ constexpr unsigned EVERY_BAND = 7;
 
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
+// With marks, the values whose places changed are marked in changed_places,
+// for the rules that look at them again.
+template <bool marks = true>
 void fill(band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
     band* values = s.places[b];
@@ -146,24 +149,26 @@ void fill(band_state& s, int v, int b, int i) {
     unsigned had = 0;
     for (int lane = 0; lane < VALUE_LANES; lane += 4) {
         __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
-        had |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
-               << lane;
+        if constexpr (marks)
+            had |= static_cast<unsigned>(
+                       _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
+                   << lane;
         _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
     }
 #else
     unsigned had = 0;
     for (int w = 0; w < VALUES; ++w) {
-        had |= (values[w] >> i & 1u) << w;
+        if constexpr (marks) had |= (values[w] >> i & 1u) << w;
         values[w] &= ~bit;
     }
 #endif
-    changed_places |= tables.every_third_bit[had] << b;
+    if constexpr (marks) changed_places |= tables.every_third_bit[had] << b;
     values[v] = (values[v] & ~tables.peers[i]) | bit;
     band column = tables.column_of[i];
     for (int other = 0; other < BANDS; ++other)
         if (other != b) s.places[other][v] &= ~column;
     s.open[b] &= ~bit;
-    changed_places |= EVERY_BAND << (3 * v);
+    if constexpr (marks) changed_places |= EVERY_BAND << (3 * v);
 }
 
 // The lone places of value v by the singles rules, in the bands whose
@@ -315,7 +320,7 @@ struct tally {
     band once, twice, thrice;
 };
 
-tally tally_of(const band* values) {
+[[gnu::always_inline]] inline tally tally_of(const band* values) {
 #ifdef __SSE2__
     // Lane by lane over the three groups of four values, then across the
     // lanes: pairs two apart, then neighbours.
@@ -347,6 +352,7 @@ tally tally_of(const band* values) {
 }
 
 // Fills every open cell left with one value; false when a cell has none.
+template <bool marks>
 bool fill_naked_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
         auto [once, twice, thrice] = tally_of(s.places[b]);
@@ -356,7 +362,7 @@ bool fill_naked_singles(band_state& s, bool& filled) {
             int v = 0;
             while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v == VALUES) return false;  // a peer filled just now took its value
-            if (s.open[b] >> i & 1) fill(s, v, b, i);
+            if (s.open[b] >> i & 1) fill<marks>(s, v, b, i);
             filled = true;
         }
     }
@@ -380,7 +386,10 @@ bool propagate(band_state& s, rules applied) {
         // once for all of them.
         for (bool filled = true; filled;) {
             filled = false;
-            if (!fill_naked_singles(s, filled)) return false;
+            // Where no rule looks at the values again, their changes go unmarked.
+            bool alive = applied == rules::lone_values ? fill_naked_singles<false>(s, filled)
+                                                       : fill_naked_singles<true>(s, filled);
+            if (!alive) return false;
         }
         if (changed_places == 0) return true;
         if (applied == rules::lone_values) {
@@ -490,14 +499,8 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     band two[BANDS];
     bool any_two = false;
     for (int b = 0; b < BANDS; ++b) {
-        band once = 0, twice = 0, thrice = 0;
-        for (int v = 0; v < VALUES; ++v) {
-            band p = s.places[b][v];
-            thrice |= twice & p;
-            twice |= once & p;
-            once |= p;
-        }
-        two[b] = s.open[b] & twice & ~thrice;
+        tally n = tally_of(s.places[b]);
+        two[b] = s.open[b] & n.twice & ~n.thrice;
         if (first_two && two[b] != 0) {
             b_out = b;
             i_out = std::countr_zero(two[b]);
