@@ -281,7 +281,6 @@ bool fill_all_hidden_singles(band_state& s) {
 bool tighten(band_state& s, int v, unsigned bands) {
     band w[BANDS] = {s.places[0][v], s.places[1][v], s.places[2][v]};
     for (;;) {
-        band before[BANDS] = {w[0], w[1], w[2]};
         for (; bands != 0; bands &= bands - 1) {
             band& word = w[std::countr_zero(bands)];
             unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
@@ -296,6 +295,9 @@ bool tighten(band_state& s, int v, unsigned bands) {
         unsigned k0 = tables.kept_for_columns[c0 & ~(c1 | c2)], k1 = tables.kept_for_columns[c1 & ~(c0 | c2)],
                  k2 = tables.kept_for_columns[c2 & ~(c0 | c1)];
         if ((k0 | k1 | k2) & MORE_THAN_ONE) return false;
+        // The permutations stand as they are where this leaves the places
+        // as they were.
+        band before[BANDS] = {w[0], w[1], w[2]};
         unsigned a0 = tables.alone_in_box[c0], a1 = tables.alone_in_box[c1], a2 = tables.alone_in_box[c2];
         w[0] &= on_every_line(k0 & ~(a1 | a2));
         w[1] &= on_every_line(k1 & ~(a0 | a2));
