@@ -44,6 +44,7 @@ namespace {
 using band = std::uint32_t;
 constexpr int VALUES = 9, BANDS = 3, BAND_CELLS = 27;
 constexpr int VALUE_LANES = 12;
+constexpr int BAND_ROW = 28;  // a band's cells in the state's digits
 constexpr unsigned ALL_COLUMNS = 0x1FF;
 constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
 constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
@@ -127,6 +128,9 @@ struct band_state {
     // values are a row of vector lanes, the lanes past them empty.
     alignas(16) band places[BANDS][VALUE_LANES];
     band open[BANDS];            // the cells not yet filled
+    // The value each filled cell took, at BAND_ROW * b + i for cell i of
+    // band b: a solution is read off here, not bit by bit from the places.
+    signed char digits[BANDS * BAND_ROW];
 };
 
 // The bands whose places of a value changed since they were last looked
@@ -163,11 +167,12 @@ void fill(band_state& s, int v, int b, int i) {
     }
 #endif
     if constexpr (marks) changed_places |= tables.every_third_bit[had] << b;
-    values[v] = (values[v] & ~tables.peers[i]) | bit;
+    // The column leaves every band, and v's own band gets the cell back.
     band column = tables.column_of[i];
-    for (int other = 0; other < BANDS; ++other)
-        if (other != b) s.places[other][v] &= ~column;
+    for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
+    values[v] = (values[v] & ~tables.peers[i]) | bit;
     s.open[b] &= ~bit;
+    s.digits[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
     if constexpr (marks) changed_places |= EVERY_BAND << (3 * v);
 }
 
@@ -450,9 +455,8 @@ ZIFRA_PER_THREAD bool root_alive;  // the singles rules left the root a solution
 // The list: the cells open when the search starts, column by column.
 ZIFRA_PER_THREAD cell_position list_cells[CELLS];  // as start_solutions takes them
 ZIFRA_PER_THREAD unsigned char list_band[CELLS], list_bit[CELLS];
+ZIFRA_PER_THREAD unsigned char list_digit[CELLS];  // where the entry's value is in a state's digits
 ZIFRA_PER_THREAD int list_length;
-ZIFRA_PER_THREAD band listed[BANDS];                          // the list's cells
-ZIFRA_PER_THREAD unsigned char list_position[BANDS][BAND_CELLS];  // of each cell in the list
 
 ZIFRA_PER_THREAD long long placements_left;
 ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a whole found dead
@@ -460,10 +464,7 @@ ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a wh
 // A solved state's list entries as a held row (held_solutions.h).
 void read_solution(const band_state& s, signed char* row) {
     pad_held_row(row, list_length);
-    for (int v = 0; v < VALUES; ++v)
-        for (int b = 0; b < BANDS; ++b)
-            for (band m = s.places[b][v] & listed[b]; m != 0; m &= m - 1)
-                row[list_position[b][std::countr_zero(m)]] = static_cast<signed char>(v + 1);
+    for (int k = 0; k < list_length; ++k) row[k] = s.digits[list_digit[k]];
 }
 
 void print_leaf(const band_state& s) {
@@ -615,10 +616,9 @@ void search_from() {
             list_cells[list_length].y = static_cast<unsigned char>(y);
             list_band[list_length] = static_cast<unsigned char>(b);
             list_bit[list_length] = static_cast<unsigned char>(i);
-            list_position[b][i] = static_cast<unsigned char>(list_length);
+            list_digit[list_length] = static_cast<unsigned char>(BAND_ROW * b + i);
             ++list_length;
         }
-    for (int b = 0; b < BANDS; ++b) listed[b] = root.open[b];
     start_solutions(list_cells, list_length);
     search_in_order(0, 0, false);
 }
