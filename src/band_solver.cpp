@@ -393,9 +393,11 @@ bool propagate(band_state& s, rules applied) {
         // once for all of them.
         for (bool filled = true; filled;) {
             filled = false;
-            // Where no rule looks at the values again, their changes go unmarked.
-            bool alive = applied == rules::lone_values ? fill_naked_singles<false>(s, filled)
-                                                       : fill_naked_singles<true>(s, filled);
+            // Only the crossings look at the values that changed; the singles
+            // rules look at them all once anything did (since these fills
+            // follow an earlier one, something has).
+            bool alive = applied == rules::crossings ? fill_naked_singles<true>(s, filled)
+                                                     : fill_naked_singles<false>(s, filled);
             if (!alive) return false;
         }
         if (changed_places == 0) return true;
