@@ -284,33 +284,39 @@ bool fill_all_hidden_singles(band_state& s) {
 // puzzles an eighth of their instructions); the other values they clear
 // the cells of are marked changed as usual.
 bool tighten(band_state& s, int v, unsigned bands) {
-    band w[BANDS] = {s.places[0][v], s.places[1][v], s.places[2][v]};
+    // The three words are named, not indexed, so that they stay in registers.
+    band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
+    auto on_permutation = [](band& word) {
+        unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
+                          unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
+                          unsigned{tables.triads_of_line[word >> 18]} << 6;
+        band kept = tables.cells_on_permutation[triads];
+        word &= kept;
+        return kept != 0;
+    };
     for (;;) {
-        for (; bands != 0; bands &= bands - 1) {
-            band& word = w[std::countr_zero(bands)];
-            unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
-                              unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
-                              unsigned{tables.triads_of_line[word >> 18]} << 6;
-            band kept = tables.cells_on_permutation[triads];
-            if (kept == 0) return false;
-            word &= kept;
-        }
-        unsigned c0 = columns_of(w[0]), c1 = columns_of(w[1]), c2 = columns_of(w[2]);
+        if ((bands & 1) && !on_permutation(w0)) return false;
+        if ((bands & 2) && !on_permutation(w1)) return false;
+        if ((bands & 4) && !on_permutation(w2)) return false;
+        unsigned c0 = columns_of(w0), c1 = columns_of(w1), c2 = columns_of(w2);
         if ((c0 | c1 | c2) != ALL_COLUMNS) return false;
         unsigned k0 = tables.kept_for_columns[c0 & ~(c1 | c2)], k1 = tables.kept_for_columns[c1 & ~(c0 | c2)],
                  k2 = tables.kept_for_columns[c2 & ~(c0 | c1)];
         if ((k0 | k1 | k2) & MORE_THAN_ONE) return false;
+        unsigned a0 = tables.alone_in_box[c0], a1 = tables.alone_in_box[c1], a2 = tables.alone_in_box[c2];
+        band n0 = w0 & on_every_line(k0 & ~(a1 | a2)), n1 = w1 & on_every_line(k1 & ~(a0 | a2)),
+             n2 = w2 & on_every_line(k2 & ~(a0 | a1));
         // The permutations stand as they are where this leaves the places
         // as they were.
-        band before[BANDS] = {w[0], w[1], w[2]};
-        unsigned a0 = tables.alone_in_box[c0], a1 = tables.alone_in_box[c1], a2 = tables.alone_in_box[c2];
-        w[0] &= on_every_line(k0 & ~(a1 | a2));
-        w[1] &= on_every_line(k1 & ~(a0 | a2));
-        w[2] &= on_every_line(k2 & ~(a0 | a1));
-        bands = unsigned{w[0] != before[0]} | unsigned{w[1] != before[1]} << 1 | unsigned{w[2] != before[2]} << 2;
+        bands = unsigned{n0 != w0} | unsigned{n1 != w1} << 1 | unsigned{n2 != w2} << 2;
+        w0 = n0;
+        w1 = n1;
+        w2 = n2;
         if (bands == 0) break;
     }
-    for (int b = 0; b < BANDS; ++b) s.places[b][v] = w[b];
+    s.places[0][v] = w0;
+    s.places[1][v] = w1;
+    s.places[2][v] = w2;
     for (int b = 0; b < BANDS; ++b)
         for (int k = 0; k < 3; ++k) {
             band line = s.places[b][v] & LINE_CELLS << (9 * k);
