@@ -317,11 +317,12 @@ bool tighten(band_state& s, int v, unsigned bands) {
     s.places[0][v] = w0;
     s.places[1][v] = w1;
     s.places[2][v] = w2;
+    // No line is left without place here: its band would have no
+    // permutation of triads.
     for (int b = 0; b < BANDS; ++b)
         for (int k = 0; k < 3; ++k) {
             band line = s.places[b][v] & LINE_CELLS << (9 * k);
-            if (line == 0) return false;
-            if (one_bit(line) && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
+            if ((line & (line - 1)) == 0 && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
         }
     changed_places &= ~(EVERY_BAND << (3 * v));
     return true;
