@@ -143,7 +143,7 @@ constexpr unsigned EVERY_BAND = 7;
 // With marks, the values whose places changed are marked in changed_places,
 // for the rules that look at them again.
 template <bool marks = true>
-void fill(band_state& s, int v, int b, int i) {
+[[gnu::always_inline]] inline void fill(band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
     band* values = s.places[b];
 #ifdef __SSE2__
@@ -178,9 +178,11 @@ void fill(band_state& s, int v, int b, int i) {
 
 // The lone places of value v by the singles rules, in the bands whose
 // places of it changed (bit b of bands) and down every column: a line, a box
-// or a column with one place for it. Fills them all; false when a unit is
-// left without place, or one of them loses its place to another.
-[[maybe_unused]] bool fill_hidden_singles(band_state& s, int v, unsigned bands) {
+// or a column with one place for it. Fills them all, setting filled if it
+// does; false when a unit is left without place, or one of them loses its
+// place to another. Only the singles rules look for these, and they look at
+// every value again after a fill, so the fills leave no marks.
+[[maybe_unused]] bool fill_hidden_singles(band_state& s, int v, unsigned bands, bool& filled) {
     band found[BANDS] = {0, 0, 0};
     for (; bands != 0; bands &= bands - 1) {
         int b = std::countr_zero(bands);
@@ -205,7 +207,10 @@ void fill(band_state& s, int v, int b, int i) {
         for (band m = (found[b] | (s.places[b][v] & alone)) & s.open[b]; m != 0; m &= m - 1) {
             int i = std::countr_zero(m);
             if (!(s.places[b][v] >> i & 1)) return false;
-            if (s.open[b] >> i & 1) fill(s, v, b, i);
+            if (s.open[b] >> i & 1) {
+                fill<false>(s, v, b, i);
+                filled = true;
+            }
         }
     return true;
 }
@@ -216,7 +221,7 @@ void fill(band_state& s, int v, int b, int i) {
 // is not looked for here: it leaves the grid unfinished all the same, and
 // the search's crossings find it at once, so the vector loop is spared a
 // fifth of its work.
-bool fill_all_hidden_singles(band_state& s) {
+bool fill_all_hidden_singles(band_state& s, bool& filled) {
 #ifdef __SSE2__
     constexpr int GROUPS = VALUE_LANES / 4;
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
@@ -263,13 +268,16 @@ bool fill_all_hidden_singles(band_state& s) {
             for (band m = found[b][v] & s.open[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
                 if (!(s.places[b][v] >> i & 1)) return false;
-                if (s.open[b] >> i & 1) fill(s, v, b, i);
+                if (s.open[b] >> i & 1) {
+                    fill<false>(s, v, b, i);
+                    filled = true;
+                }
             }
         }
     return true;
 #else
     for (int v = 0; v < VALUES; ++v)
-        if (!fill_hidden_singles(s, v, EVERY_BAND)) return false;
+        if (!fill_hidden_singles(s, v, EVERY_BAND, filled)) return false;
     return true;
 #endif
 }
@@ -367,7 +375,7 @@ struct tally {
 
 // Fills every open cell left with one value; false when a cell has none.
 template <bool marks>
-bool fill_naked_singles(band_state& s, bool& filled) {
+[[gnu::always_inline]] inline bool fill_naked_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
         auto [once, twice, thrice] = tally_of(s.places[b]);
         if (s.open[b] & ~once) return false;
@@ -401,21 +409,22 @@ bool propagate(band_state& s, rules applied) {
         for (bool filled = true; filled;) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
-            // rules look at them all once anything did (since these fills
-            // follow an earlier one, something has).
+            // rules look at them all again after every round.
             bool alive = applied == rules::crossings ? fill_naked_singles<true>(s, filled)
                                                      : fill_naked_singles<false>(s, filled);
             if (!alive) return false;
+        }
+        if (applied == rules::singles) {
+            changed_places = 0;
+            bool found = false;
+            if (!fill_all_hidden_singles(s, found)) return false;
+            if (!found) return true;
+            continue;
         }
         if (changed_places == 0) return true;
         if (applied == rules::lone_values) {
             changed_places = 0;
             return true;
-        }
-        if (applied == rules::singles) {
-            changed_places = 0;
-            if (!fill_all_hidden_singles(s)) return false;
-            continue;
         }
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
