@@ -141,32 +141,34 @@ constexpr unsigned EVERY_BAND = 7;
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
 // With marks, the values whose places changed are marked in changed_places,
-// for the rules that look at them again.
-template <bool marks = true>
+// for the rules that look at them again. A cell known to hold v alone
+// (lone) has no other value to leave.
+template <bool marks = true, bool lone = false>
 [[gnu::always_inline]] inline void fill(band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
     band* values = s.places[b];
+    if constexpr (!lone) {
+        unsigned had = 0;
 #ifdef __SSE2__
-    // Which values had the cell, and their places without it, four lanes at
-    // a time.
-    __m128i cell = _mm_set1_epi32(static_cast<int>(bit));
-    unsigned had = 0;
-    for (int lane = 0; lane < VALUE_LANES; lane += 4) {
-        __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
-        if constexpr (marks)
-            had |= static_cast<unsigned>(
-                       _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
-                   << lane;
-        _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
-    }
+        // Which values had the cell, and their places without it, four
+        // lanes at a time.
+        __m128i cell = _mm_set1_epi32(static_cast<int>(bit));
+        for (int lane = 0; lane < VALUE_LANES; lane += 4) {
+            __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
+            if constexpr (marks)
+                had |= static_cast<unsigned>(
+                           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
+                       << lane;
+            _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
+        }
 #else
-    unsigned had = 0;
-    for (int w = 0; w < VALUES; ++w) {
-        if constexpr (marks) had |= (values[w] >> i & 1u) << w;
-        values[w] &= ~bit;
-    }
+        for (int w = 0; w < VALUES; ++w) {
+            if constexpr (marks) had |= (values[w] >> i & 1u) << w;
+            values[w] &= ~bit;
+        }
 #endif
-    if constexpr (marks) changed_places |= tables.every_third_bit[had] << b;
+        if constexpr (marks) changed_places |= tables.every_third_bit[had] << b;
+    }
     // The column leaves every band, and v's own band gets the cell back.
     band column = tables.column_of[i];
     for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
@@ -384,7 +386,7 @@ template <bool marks>
             int v = 0;
             while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v == VALUES) return false;  // a peer filled just now took its value
-            if (s.open[b] >> i & 1) fill<marks>(s, v, b, i);
+            if (s.open[b] >> i & 1) fill<marks, true>(s, v, b, i);
             filled = true;
         }
     }
