@@ -484,6 +484,7 @@ ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a wh
 // A solved state's list entries as a held row (held_solutions.h).
 void read_solution(const band_state& s, signed char* row) {
     pad_held_row(row, list_length);
+#pragma GCC unroll 4
     for (int k = 0; k < list_length; ++k) row[k] = s.digits[list_digit[k]];
 }
 
