@@ -44,7 +44,7 @@ namespace {
 using band = std::uint32_t;
 constexpr int VALUES = 9, BANDS = 3, BAND_CELLS = 27;
 constexpr int VALUE_LANES = 12;
-constexpr int BAND_ROW = 28;  // a band's cells in the state's digits
+constexpr int BAND_ROW = 28;  // a band's cells in filled_values
 constexpr unsigned ALL_COLUMNS = 0x1FF;
 constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
 constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
@@ -128,10 +128,15 @@ struct band_state {
     // values are a row of vector lanes, the lanes past them empty.
     alignas(16) band places[BANDS][VALUE_LANES];
     band open[BANDS];            // the cells not yet filled
-    // The value each filled cell took, at BAND_ROW * b + i for cell i of
-    // band b: a solution is read off here, not bit by bit from the places.
-    signed char digits[BANDS * BAND_ROW];
 };
+
+// The value each cell took when it was last filled, at BAND_ROW * b + i for
+// cell i of band b: a solution is read off here, not bit by bit from the
+// places. One copy serves every state of the search: a state's filled cells
+// were filled on the way to it, each after any other branch that filled it
+// before, since a branch searched earlier either lies above the cell's fill
+// (and so fills it again below) or was done before that fill.
+ZIFRA_PER_THREAD signed char filled_values[BANDS * BAND_ROW];
 
 // The bands whose places of a value changed since they were last looked
 // at: bit 3 * v + b for value v in band b.
@@ -174,7 +179,7 @@ template <bool marks = true, bool lone = false>
     for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
     values[v] = (values[v] & ~tables.peers[i]) | bit;
     s.open[b] &= ~bit;
-    s.digits[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
+    filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
     if constexpr (marks) changed_places |= EVERY_BAND << (3 * v);
 }
 
@@ -475,22 +480,23 @@ ZIFRA_PER_THREAD bool root_alive;  // the singles rules left the root a solution
 // The list: the cells open when the search starts, column by column.
 ZIFRA_PER_THREAD cell_position list_cells[CELLS];  // as start_solutions takes them
 ZIFRA_PER_THREAD unsigned char list_band[CELLS], list_bit[CELLS];
-ZIFRA_PER_THREAD unsigned char list_digit[CELLS];  // where the entry's value is in a state's digits
+ZIFRA_PER_THREAD unsigned char list_digit[CELLS];  // where the entry's value is in filled_values
 ZIFRA_PER_THREAD int list_length;
 
 ZIFRA_PER_THREAD long long placements_left;
 ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a whole found dead
 
-// A solved state's list entries as a held row (held_solutions.h).
-void read_solution(const band_state& s, signed char* row) {
+// The list entries of the state just solved, as a held row
+// (held_solutions.h).
+void read_solution(signed char* row) {
     pad_held_row(row, list_length);
 #pragma GCC unroll 4
-    for (int k = 0; k < list_length; ++k) row[k] = s.digits[list_digit[k]];
+    for (int k = 0; k < list_length; ++k) row[k] = filled_values[list_digit[k]];
 }
 
-void print_leaf(const band_state& s) {
+void print_leaf() {
     signed char row[HELD_ROW];
-    read_solution(s, row);
+    read_solution(row);
     ++solution_count;
     print_solution(row);
 }
@@ -579,7 +585,7 @@ bool search_whole(int depth, bool kept) {
     bool dense = held_count >= 2 && dead_ends < held_count;
     if (!choose_cell(s, dense, b, i)) {
         if (held_count == held_limit) return false;
-        read_solution(s, held[held_count++]);
+        read_solution(held[held_count++]);
         return true;
     }
     for (unsigned values = values_of(s, b, i); values != 0;) {
@@ -610,7 +616,7 @@ void search_in_order(int depth, int k, bool first_way) {
     const band_state& s = state_stack[depth];
     while (k < list_length && !(s.open[list_band[k]] >> list_bit[k] & 1)) ++k;
     if (k == list_length) {
-        print_leaf(s);
+        print_leaf();
         return;
     }
     int b = list_band[k], i = list_bit[k];
