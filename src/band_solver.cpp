@@ -183,12 +183,28 @@ template <bool marks = true, bool lone = false>
     if constexpr (marks) changed_places |= EVERY_BAND << (3 * v);
 }
 
+// Fills the open cells of lone with value v, each found to be its only
+// place in a unit, setting filled if it does; false when one of them has
+// lost its place to a fill before it. Only the singles rules look for
+// these, and they look at every value again after a fill, so the fills
+// leave no marks.
+bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
+    for (band m = lone & s.open[b]; m != 0; m &= m - 1) {
+        int i = std::countr_zero(m);
+        if (!(s.places[b][v] >> i & 1)) return false;
+        if (s.open[b] >> i & 1) {
+            fill<false>(s, v, b, i);
+            filled = true;
+        }
+    }
+    return true;
+}
+
 // The lone places of value v by the singles rules, in the bands whose
 // places of it changed (bit b of bands) and down every column: a line, a box
 // or a column with one place for it. Fills them all, setting filled if it
 // does; false when a unit is left without place, or one of them loses its
-// place to another. Only the singles rules look for these, and they look at
-// every value again after a fill, so the fills leave no marks.
+// place to another.
 [[maybe_unused]] bool fill_hidden_singles(band_state& s, int v, unsigned bands, bool& filled) {
     band found[BANDS] = {0, 0, 0};
     for (; bands != 0; bands &= bands - 1) {
@@ -211,14 +227,7 @@ template <bool marks = true, bool lone = false>
     if (once != ALL_COLUMNS) return false;
     band alone = on_every_line(once & ~twice);
     for (int b = 0; b < BANDS; ++b)
-        for (band m = (found[b] | (s.places[b][v] & alone)) & s.open[b]; m != 0; m &= m - 1) {
-            int i = std::countr_zero(m);
-            if (!(s.places[b][v] >> i & 1)) return false;
-            if (s.open[b] >> i & 1) {
-                fill<false>(s, v, b, i);
-                filled = true;
-            }
-        }
+        if (!fill_lone_places(s, v, b, found[b] | (s.places[b][v] & alone), filled)) return false;
     return true;
 }
 
@@ -272,14 +281,7 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b)
         for (unsigned values = with_lone[b] & ((1u << VALUES) - 1); values != 0; values &= values - 1) {
             int v = std::countr_zero(values);
-            for (band m = found[b][v] & s.open[b]; m != 0; m &= m - 1) {
-                int i = std::countr_zero(m);
-                if (!(s.places[b][v] >> i & 1)) return false;
-                if (s.open[b] >> i & 1) {
-                    fill<false>(s, v, b, i);
-                    filled = true;
-                }
-            }
+            if (!fill_lone_places(s, v, b, found[b][v], filled)) return false;
         }
     return true;
 #else
