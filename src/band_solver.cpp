@@ -50,6 +50,9 @@ constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
 constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
 constexpr band COLUMN_CELLS = 0x40201;     // column 0 of a band
 
+// Cell (x, y) of the grid is bit bit_in_band(x, y) of band y / 3.
+constexpr int bit_in_band(int x, int y) { return 9 * (y % 3) + x; }
+
 // The nine cells where a line of a band crosses a box of it are its triads,
 // numbered 3 * line + box.
 constexpr band triad_cells_of(int triad) { return band{7} << (9 * (triad / 3) + 3 * (triad % 3)); }
@@ -192,10 +195,8 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     for (band m = lone & s.open[b]; m != 0; m &= m - 1) {
         int i = std::countr_zero(m);
         if (!(s.places[b][v] >> i & 1)) return false;
-        if (s.open[b] >> i & 1) {
-            fill<false>(s, v, b, i);
-            filled = true;
-        }
+        fill<false>(s, v, b, i);
+        filled = true;
     }
     return true;
 }
@@ -386,14 +387,14 @@ struct tally {
 template <bool marks>
 [[gnu::always_inline]] inline bool fill_naked_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
-        auto [once, twice, thrice] = tally_of(s.places[b]);
-        if (s.open[b] & ~once) return false;
-        for (band single = s.open[b] & ~twice; single != 0; single &= single - 1) {
+        tally n = tally_of(s.places[b]);
+        if (s.open[b] & ~n.once) return false;
+        for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
             int v = 0;
             while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v == VALUES) return false;  // a peer filled just now took its value
-            if (s.open[b] >> i & 1) fill<marks, true>(s, v, b, i);
+            fill<marks, true>(s, v, b, i);
             filled = true;
         }
     }
@@ -409,7 +410,6 @@ enum class rules { crossings, singles, lone_values };
 
 // Everything that the changed values force by the rules applied; false
 // when that leaves no solution.
-
 bool propagate(band_state& s, rules applied) {
     for (;;) {
         // Cells left with one value are the most common find, and filling
@@ -430,11 +430,11 @@ bool propagate(band_state& s, rules applied) {
             if (!found) return true;
             continue;
         }
-        if (changed_places == 0) return true;
         if (applied == rules::lone_values) {
             changed_places = 0;
             return true;
         }
+        if (changed_places == 0) return true;
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
             unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
@@ -460,16 +460,16 @@ void load(band_state& s) {
     changed_places = 0;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x)
-            if (board[x][y] != 0) fill(s, board[x][y] - 1, y / 3, 9 * (y % 3) + x);
+            if (board[x][y] != 0) fill(s, board[x][y] - 1, y / 3, bit_in_band(x, y));
 }
 
+// The state's filled cells into board.
 void write_board(const band_state& s) {
-    for (int v = 0; v < VALUES; ++v)
-        for (int b = 0; b < BANDS; ++b)
-            for (band m = s.places[b][v] & ~s.open[b]; m != 0; m &= m - 1) {
-                int i = std::countr_zero(m);
-                board[i % 9][3 * b + i / 9] = static_cast<signed char>(v + 1);
-            }
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            int b = y / 3, i = bit_in_band(x, y);
+            if (!(s.open[b] >> i & 1)) board[x][y] = filled_values[BAND_ROW * b + i];
+        }
 }
 
 // The search, in list order, as search.cpp walks it.
@@ -639,7 +639,7 @@ void search_from() {
     list_length = 0;
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
-            int b = y / 3, i = 9 * (y % 3) + x;
+            int b = y / 3, i = bit_in_band(x, y);
             if (!(root.open[b] >> i & 1)) continue;
             list_cells[list_length].x = static_cast<unsigned char>(x);
             list_cells[list_length].y = static_cast<unsigned char>(y);
