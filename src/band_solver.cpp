@@ -292,6 +292,16 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
 #endif
 }
 
+// The places of w alone on their line; every line of w holds one or more.
+inline band alone_on_line(band w) {
+    band alone = 0;
+    for (int k = 0; k < 3; ++k) {
+        band line = w & LINE_CELLS << (9 * k);
+        alone |= (line & (line - 1)) == 0 ? line : 0;
+    }
+    return alone;
+}
+
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
 // with one open place. The permutations are looked at in the bands whose
@@ -335,12 +345,15 @@ bool tighten(band_state& s, int v, unsigned bands) {
     s.places[0][v] = w0;
     s.places[1][v] = w1;
     s.places[2][v] = w2;
-    // No line is left without place here: its band would have no
-    // permutation of triads.
+    // Each band's lines with one open place are found at once, without a
+    // branch per line (which the processor guesses wrong a third of the
+    // time); a place a fill in the same band took away leaves its line
+    // without any.
     for (int b = 0; b < BANDS; ++b)
-        for (int k = 0; k < 3; ++k) {
-            band line = s.places[b][v] & LINE_CELLS << (9 * k);
-            if ((line & (line - 1)) == 0 && (line & s.open[b])) fill(s, v, b, std::countr_zero(line));
+        for (band lone = alone_on_line(s.places[b][v]) & s.open[b]; lone != 0; lone &= lone - 1) {
+            int i = std::countr_zero(lone);
+            if (!(s.places[b][v] >> i & 1)) return false;
+            fill(s, v, b, i);
         }
     changed_places &= ~(EVERY_BAND << (3 * v));
     return true;
