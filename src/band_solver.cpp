@@ -304,8 +304,8 @@ inline band alone_on_line(band w) {
 
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
-// with one open place. The permutations are looked at in the bands whose
-// places changed (bit b of bands). False when that leaves no solution.
+// with one open place. The permutations are looked at first in the bands
+// whose places changed (bit b of bands). False when that leaves no solution.
 //
 // What those fills clear of v's own places seldom narrows it further, so
 // they do not bring v back for another look (looking again cost hard
@@ -322,10 +322,10 @@ bool tighten(band_state& s, int v, unsigned bands) {
         word &= kept;
         return kept != 0;
     };
+    if ((bands & 1) && !on_permutation(w0)) return false;
+    if ((bands & 2) && !on_permutation(w1)) return false;
+    if ((bands & 4) && !on_permutation(w2)) return false;
     for (;;) {
-        if ((bands & 1) && !on_permutation(w0)) return false;
-        if ((bands & 2) && !on_permutation(w1)) return false;
-        if ((bands & 4) && !on_permutation(w2)) return false;
         unsigned c0 = columns_of(w0), c1 = columns_of(w1), c2 = columns_of(w2);
         if ((c0 | c1 | c2) != ALL_COLUMNS) return false;
         unsigned k0 = tables.kept_for_columns[c0 & ~(c1 | c2)], k1 = tables.kept_for_columns[c1 & ~(c0 | c2)],
@@ -335,12 +335,14 @@ bool tighten(band_state& s, int v, unsigned bands) {
         band n0 = w0 & on_every_line(k0 & ~(a1 | a2)), n1 = w1 & on_every_line(k1 & ~(a0 | a2)),
              n2 = w2 & on_every_line(k2 & ~(a0 | a1));
         // The permutations stand as they are where this leaves the places
-        // as they were.
-        bands = unsigned{n0 != w0} | unsigned{n1 != w1} << 1 | unsigned{n2 != w2} << 2;
+        // as they were. Where it does not, all three bands are looked at
+        // again: which of them narrowed is a branch the processor mostly
+        // guesses wrong, and the look costs less than that.
+        if ((n0 == w0) & (n1 == w1) & (n2 == w2)) break;
+        if (!(on_permutation(n0) & on_permutation(n1) & on_permutation(n2))) return false;
         w0 = n0;
         w1 = n1;
         w2 = n2;
-        if (bands == 0) break;
     }
     s.places[0][v] = w0;
     s.places[1][v] = w1;
