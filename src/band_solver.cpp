@@ -485,17 +485,51 @@ bool place_and_propagate(band_state& s, int v, int b, int i, rules applied) {
     return propagate(s, applied);
 }
 
-// The givens, loaded as deduce loads them (the first clash ends the run),
-// as places.
-void load(band_state& s) {
+// The cells of board that hold a given, bit 9 * x + y for cell (x, y): the
+// order of board and of load_givens.
+struct given_cells {
+    std::uint64_t low, high;  // bits 0-63, and 64-80 from bit 0
+};
+
+given_cells find_givens() {
+    const signed char* cells = &board[0][0];
+    given_cells found{0, 0};
+#ifdef __SSE2__
+    // Sixteen cells a compare; the last of the 81 on its own.
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t empty[5];
+    for (int k = 0; k < 5; ++k) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 16 * k));
+        empty[k] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)));
+    }
+    found.low = ~(empty[0] | empty[1] << 16 | empty[2] << 32 | empty[3] << 48);
+    found.high = (~empty[4] & 0xFFFF) | std::uint64_t{cells[80] != 0} << 16;
+#else
+    for (int k = 0; k < CELLS; ++k)
+        if (cells[k] != 0) (k < 64 ? found.low : found.high) |= std::uint64_t{1} << (k % 64);
+#endif
+    return found;
+}
+
+// The givens as places, loaded as load_givens loads them (the first clash
+// ends the run with its message); returns the number of open cells.
+int load(band_state& s) {
     for (int b = 0; b < BANDS; ++b) {
         s.open[b] = (band{1} << BAND_CELLS) - 1;
         for (int v = 0; v < VALUE_LANES; ++v) s.places[b][v] = v < VALUES ? s.open[b] : 0;
     }
     changed_places = 0;
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x)
-            if (board[x][y] != 0) fill(s, board[x][y] - 1, y / 3, bit_in_band(x, y));
+    given_cells givens = find_givens();
+    int open = CELLS - bit_count(givens.low) - bit_count(givens.high);
+    for (int half = 0; half < 2; ++half)
+        for (std::uint64_t m = half == 0 ? givens.low : givens.high; m != 0; m &= m - 1) {
+            int k = 64 * half + std::countr_zero(m);
+            int x = k / SIZE, y = k % SIZE, v = board[x][y] - 1;
+            int b = y / 3, i = bit_in_band(x, y);
+            if (!(s.places[b][v] >> i & 1)) fail_on_clash(x, y, v + 1);
+            fill(s, v, b, i);
+        }
+    return open;
 }
 
 // The state's filled cells into board.
@@ -683,9 +717,8 @@ void search_from() {
 }  // namespace
 
 int deduce_by_bands() {
-    if (load_givens() == 0) fail("%s", text::no_empty_cell);
     band_state& root = state_stack[0];
-    load(root);
+    if (load(root) == 0) fail("%s", text::no_empty_cell);
     root_alive = propagate(root, rules::singles);
     if (!root_alive || root.open[0] != 0 || root.open[1] != 0 || root.open[2] != 0) return 0;
     write_board(root);

@@ -18,6 +18,12 @@ ZIFRA_PER_THREAD int pending_left;
 ZIFRA_PER_THREAD value_mask open_candidates[CELLS];
 ZIFRA_PER_THREAD place_mask open_places[UNITS][SIZE + 1];
 
+void fail_on_clash(int x, int y, int v) {
+    std::fprintf(stderr, text::clashing_given, x + 1, y + 1, v);
+    print_board();
+    std::exit(1);
+}
+
 // Scans the cells column by column, placing the givens and listing the empty
 // cells; returns how many are empty. A given that is not a candidate clashes
 // with one placed before it in this order, so the message names the later of
@@ -34,9 +40,7 @@ int load_givens() {
             } else if (candidates_of(x, y) & value_bit[v]) {
                 place_value(v, x, y);
             } else {
-                std::fprintf(stderr, text::clashing_given, x + 1, y + 1, v);
-                print_board();
-                std::exit(1);
+                fail_on_clash(x, y, v);
             }
         }
     return count;

@@ -22,6 +22,10 @@ extern ZIFRA_PER_THREAD place_mask open_places[UNITS][SIZE + 1];
 // the later of the two) and the grid as read, status 1.
 int load_givens();
 
+// Ends the run for given v at (x, y), which clashes with one placed before
+// it, as load_givens does.
+[[noreturn]] void fail_on_clash(int x, int y, int v);
+
 // Loads the givens into the masks, then places lone candidates and hidden
 // singles in passes over the open cells. Returns 1 when the grid is complete,
 // 0 when the rules stall with pending_left cells open. Clashing givens and a
