@@ -146,29 +146,6 @@ ZIFRA_PER_THREAD signed char filled_values[BANDS * BAND_ROW];
 ZIFRA_PER_THREAD unsigned changed_places;
 constexpr unsigned EVERY_BAND = 7;
 
-#ifdef __SSE2__
-// Of four lanes of places, those that hold the cell (all of whose bits are
-// set in each lane of cell), a bit each.
-[[gnu::always_inline]] inline unsigned lanes_holding(__m128i places, __m128i cell) {
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(places, cell), cell))));
-}
-#endif
-
-// The values that may go into cell i of band b, found without a branch per
-// value (a scan for the one value of a cell stops where the processor
-// cannot guess).
-[[gnu::always_inline]] inline unsigned values_of(const band_state& s, int b, int i) {
-    unsigned values = 0;
-#ifdef __SSE2__
-    __m128i cell = _mm_set1_epi32(static_cast<int>(band{1} << i));
-    for (int lane = 0; lane < VALUE_LANES; lane += 4)
-        values |= lanes_holding(_mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + lane)), cell) << lane;
-#else
-    for (int v = 0; v < VALUES; ++v) values |= (s.places[b][v] >> i & 1u) << v;
-#endif
-    return values;
-}
-
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
 // With marks, the values whose places changed are marked in changed_places,
@@ -186,7 +163,10 @@ template <bool marks = true, bool lone = false>
         __m128i cell = _mm_set1_epi32(static_cast<int>(bit));
         for (int lane = 0; lane < VALUE_LANES; lane += 4) {
             __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
-            if constexpr (marks) had |= lanes_holding(p, cell) << lane;
+            if constexpr (marks)
+                had |= static_cast<unsigned>(
+                           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
+                       << lane;
             _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
         }
 #else
@@ -426,9 +406,9 @@ template <bool marks>
         if (s.open[b] & ~n.once) return false;
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            unsigned values = values_of(s, b, i);
-            if (values == 0) return false;  // a peer filled just now took its value
-            int v = std::countr_zero(values);
+            int v = 0;
+            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
+            if (v == VALUES) return false;  // a peer filled just now took its value
             fill<marks, true>(s, v, b, i);
             filled = true;
         }
@@ -570,6 +550,13 @@ void print_leaf() {
     read_solution(row);
     ++solution_count;
     print_solution(row);
+}
+
+// The values that may go into cell i of band b.
+unsigned values_of(const band_state& s, int b, int i) {
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= (s.places[b][v] >> i & 1u) << v;
+    return values;
 }
 
 // The open cells of cell i's line, box and column, those in two of them
