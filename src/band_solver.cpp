@@ -339,7 +339,8 @@ bool tighten(band_state& s, int v, unsigned bands) {
         // again: which of them narrowed is a branch the processor mostly
         // guesses wrong, and the look costs less than that.
         if ((n0 == w0) & (n1 == w1) & (n2 == w2)) break;
-        if (!(on_permutation(n0) & on_permutation(n1) & on_permutation(n2))) return false;
+        bool alive0 = on_permutation(n0), alive1 = on_permutation(n1), alive2 = on_permutation(n2);
+        if (!(alive0 && alive1 && alive2)) return false;
         w0 = n0;
         w1 = n1;
         w2 = n2;
