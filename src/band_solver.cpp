@@ -188,14 +188,14 @@ template <bool marks = true, bool lone = false>
 
 // Fills the open cells of lone with value v, each found to be its only
 // place in a unit, setting filled if it does; false when one of them has
-// lost its place to a fill before it. Only the singles rules look for
-// these, and they look at every value again after a fill, so the fills
-// leave no marks.
+// lost its place to a fill before it. The singles rules look at every value
+// again after a fill, so their fills leave no marks; the crossings' do.
+template <bool marks = false>
 bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     for (band m = lone & s.open[b]; m != 0; m &= m - 1) {
         int i = std::countr_zero(m);
         if (!(s.places[b][v] >> i & 1)) return false;
-        fill<false>(s, v, b, i);
+        fill<marks>(s, v, b, i);
         filled = true;
     }
     return true;
@@ -352,12 +352,9 @@ bool tighten(band_state& s, int v, unsigned bands) {
     // branch per line (which the processor guesses wrong a third of the
     // time); a place a fill in the same band took away leaves its line
     // without any.
+    bool filled = false;
     for (int b = 0; b < BANDS; ++b)
-        for (band lone = alone_on_line(s.places[b][v]) & s.open[b]; lone != 0; lone &= lone - 1) {
-            int i = std::countr_zero(lone);
-            if (!(s.places[b][v] >> i & 1)) return false;
-            fill(s, v, b, i);
-        }
+        if (!fill_lone_places<true>(s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
     changed_places &= ~(EVERY_BAND << (3 * v));
     return true;
 }
