@@ -14,7 +14,18 @@
 // as a 1A, so that every later fetch meets the end again without reading the
 // stream. A byte of a line thus costs a getc and one test, with no state of
 // the reader to consult.
+//
+// Most data lines are plainer still, and are mostly in the stream's buffer
+// already: where glibc's FILE shows that buffer, such a line is read from it
+// directly, a tenth of the cost, and what is not plain is left to the
+// reading above.
 #include "puzzle_reader.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "board.h"
 #include "messages.h"
@@ -160,6 +171,82 @@ line_fault read_cells(std::FILE* in, int y, int& c) {
     return {nullptr, 0};
 }
 
+#ifdef __GLIBC__
+// A data line read whole from the bytes the stream has already read ahead,
+// where getc takes them: glibc's FILE holds them from _IO_read_ptr to
+// _IO_read_end. Only plain lines are read so, numbers in range with spaces
+// or tabs before them and the line feed among those bytes; their bytes leave
+// the stream as getc would take them. Anything else is left, with nothing
+// taken, to the reading byte by byte, which also gives every fault its
+// message. c holds the line's first byte.
+
+// The bytes read ahead after a line's first byte.
+struct read_ahead {
+    const unsigned char* next;
+    const unsigned char* end;
+};
+
+read_ahead read_ahead_of(std::FILE* in) {
+    return {reinterpret_cast<const unsigned char*>(in->_IO_read_ptr),
+            reinterpret_cast<const unsigned char*>(in->_IO_read_end)};
+}
+
+void take_through(std::FILE* in, const unsigned char* line_feed) {
+    in->_IO_read_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(line_feed + 1));
+}
+
+// The line as collections write it, one digit a cell and a space between,
+// checked sixteen bytes at once: lane k is the line's byte k + 1, a space in
+// even lanes and a digit in odd ones, and the line feed follows the last.
+#if defined(__SSE2__) && ZIFRA_SIZE <= 9
+bool read_digit_line(std::FILE* in, int y, int c) {
+    constexpr int LANES = 2 * SIZE - 2;
+    constexpr unsigned ALL_LANES = (1u << LANES) - 1;
+    constexpr int LOADED = LANES + 1 > 16 ? LANES + 1 : 16;  // the line feed and the sixteen lanes
+    read_ahead bytes = read_ahead_of(in);
+    if (bytes.end - bytes.next < LOADED || bytes.next[LANES] != '\n' || !is_digit(c) || c - '0' > SIZE)
+        return false;
+    __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.next));
+    __m128i digits = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+    __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(SIZE)), digits);
+    __m128i blank = _mm_cmpeq_epi8(text, _mm_set1_epi8(' '));
+    unsigned plain = (static_cast<unsigned>(_mm_movemask_epi8(in_range)) & 0xAAAA) |
+                     (static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0x5555);
+    if ((plain & ALL_LANES) != ALL_LANES) return false;
+    alignas(16) unsigned char value[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(value), digits);
+    board[0][y] = static_cast<signed char>(c - '0');
+    for (int x = 1; x < SIZE; ++x) board[x][y] = static_cast<signed char>(value[2 * x - 1]);
+    take_through(in, bytes.next + LANES);
+    return true;
+}
+#else
+bool read_digit_line(std::FILE*, int, int) { return false; }
+#endif
+
+// Any plain line: the line feed, found first, stops every scan.
+bool read_plain_line(std::FILE* in, int y, int c) {
+    read_ahead bytes = read_ahead_of(in);
+    const auto* next = bytes.next;
+    const auto* line_feed = static_cast<const unsigned char*>(std::memchr(next, '\n', bytes.end - next));
+    if (line_feed == nullptr) return false;
+    for (int x = 0; x < SIZE; ++x) {
+        while (c == ' ' || c == '\t') c = *next++;
+        if (!is_digit(c)) return false;
+        int value = c - '0';
+        while (is_digit(c = *next++))
+            if (value <= SIZE) value = value * 10 + (c - '0');
+        if (value > SIZE) return false;
+        board[x][y] = static_cast<signed char>(value);
+    }
+    // The rest of the line is skipped, as skip_line does; only the end of the
+    // text can cut it short.
+    if (c == CTRL_Z || (c != '\n' && std::memchr(next, CTRL_Z, line_feed - next) != nullptr)) return false;
+    take_through(in, line_feed);
+    return true;
+}
+#endif
+
 // Whether a read error cut off the line whose reading stopped at c.
 bool read_failed(std::FILE* in, int c) { return c == END && std::ferror(in); }
 
@@ -170,6 +257,9 @@ void read_data_line(std::FILE* in, int y, int c) {
         if (c != '#' && c != '\n') break;
         if (read_failed(in, skip_line(in, c))) fail(text::input_ends, y);
     }
+#ifdef __GLIBC__
+    if (read_digit_line(in, y, c) || read_plain_line(in, y, c)) return;
+#endif
     line_fault fault = read_cells(in, y, c);
     if (read_failed(in, skip_line(in, c))) fail(text::input_ends, y);
     if (fault.message) fail(fault.message, fault.x + 1, y + 1);

@@ -239,6 +239,25 @@ TEST(DeepInput, BytesReadAheadAtTheStartAndTheEnd) {
     expect_as_read(inputs);
 }
 
+// The stream reads ahead a block at a time (4096 bytes on common file
+// systems): a comment before the puzzle moves its data lines across the end
+// of a block, one byte at a time, so that each line is cut there at every
+// place. A line read from the bytes read ahead must read as one read byte by
+// byte.
+TEST(DeepInput, DataLinesAcrossTheEndOfABlockReadAhead) {
+    constexpr std::size_t BLOCK = 4096;
+    const std::string whole = puzzle();
+    const std::size_t line = split_at_line(0).line.size();
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (std::size_t start = BLOCK - 2 * line; start <= BLOCK; ++start) {
+        std::string comment(start, 'x');
+        comment.front() = '#';
+        comment.back() = '\n';
+        inputs.emplace_back("puzzle from byte " + std::to_string(start), comment + whole);
+    }
+    expect_as_read(inputs);
+}
+
 TEST(DeepInput, LongLinesAndManyLines) {
     const std::string million(1'000'000, ' ');
     const std::string zeros(9'999, '0');
