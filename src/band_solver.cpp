@@ -510,13 +510,11 @@ int load(band_state& s) {
     return open;
 }
 
-// The state's filled cells into board.
-void write_board(const band_state& s) {
+// Every cell's value in filled_values into board: a filled cell's value,
+// and for an open one the value it held last, if any.
+void copy_filled_values() {
     for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            int b = y / 3, i = bit_in_band(x, y);
-            if (!(s.open[b] >> i & 1)) board[x][y] = filled_values[BAND_ROW * b + i];
-        }
+        for (int x = 0; x < SIZE; ++x) board[x][y] = filled_values[BAND_ROW * (y / 3) + bit_in_band(x, y)];
 }
 
 // The search, in list order, as search.cpp walks it.
@@ -682,19 +680,20 @@ void search_in_order(int depth, int k, bool first_way) {
 // The search from the root at the bottom of the stack.
 void search_from() {
     const band_state& root = state_stack[0];
-    write_board(root);
+    // Every cell is written at the list's end, and only an open one stays.
     list_length = 0;
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
             int b = y / 3, i = bit_in_band(x, y);
-            if (!(root.open[b] >> i & 1)) continue;
             list_cells[list_length].x = static_cast<unsigned char>(x);
             list_cells[list_length].y = static_cast<unsigned char>(y);
             list_band[list_length] = static_cast<unsigned char>(b);
             list_bit[list_length] = static_cast<unsigned char>(i);
             list_digit[list_length] = static_cast<unsigned char>(BAND_ROW * b + i);
-            ++list_length;
+            list_length += static_cast<int>(root.open[b] >> i & 1);
         }
+    copy_filled_values();
+    for (int k = 0; k < list_length; ++k) board[list_cells[k].x][list_cells[k].y] = 0;
     start_solutions(list_cells, list_length);
     search_in_order(0, 0, false);
 }
@@ -706,7 +705,7 @@ int deduce_by_bands() {
     if (load(root) == 0) fail("%s", text::no_empty_cell);
     root_alive = propagate(root, rules::singles);
     if (!root_alive || root.open[0] != 0 || root.open[1] != 0 || root.open[2] != 0) return 0;
-    write_board(root);
+    copy_filled_values();
     return 1;
 }
 
