@@ -228,7 +228,8 @@ bool read_digit_line(std::FILE*, int, int) { return false; }
 bool read_plain_line(std::FILE* in, int y, int c) {
     read_ahead bytes = read_ahead_of(in);
     const auto* next = bytes.next;
-    const auto* line_feed = static_cast<const unsigned char*>(std::memchr(next, '\n', bytes.end - next));
+    auto read_ahead_length = static_cast<std::size_t>(bytes.end - next);
+    const auto* line_feed = static_cast<const unsigned char*>(std::memchr(next, '\n', read_ahead_length));
     if (line_feed == nullptr) return false;
     for (int x = 0; x < SIZE; ++x) {
         while (c == ' ' || c == '\t') c = *next++;
@@ -241,7 +242,8 @@ bool read_plain_line(std::FILE* in, int y, int c) {
     }
     // The rest of the line is skipped, as skip_line does; only the end of the
     // text can cut it short.
-    if (c == CTRL_Z || (c != '\n' && std::memchr(next, CTRL_Z, line_feed - next) != nullptr)) return false;
+    auto rest_length = static_cast<std::size_t>(c == '\n' ? 0 : line_feed - next);
+    if (c == CTRL_Z || std::memchr(next, CTRL_Z, rest_length) != nullptr) return false;
     take_through(in, line_feed);
     return true;
 }
