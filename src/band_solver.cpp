@@ -438,6 +438,7 @@ bool propagate(band_state& s, rules applied) {
         }
         if (applied == rules::singles) {
             changed_places = 0;
+            if ((s.open[0] | s.open[1] | s.open[2]) == 0) return true;  // complete: nothing left to find
             bool found = false;
             if (!fill_all_hidden_singles(s, found)) return false;
             if (!found) return true;
