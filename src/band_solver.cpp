@@ -448,7 +448,8 @@ bool propagate(band_state& s, rules applied) {
             changed_places = 0;
             return true;
         }
-        if (changed_places == 0) return true;
+        // A grid filled is a solution (see rules), whatever is marked changed.
+        if (changed_places == 0 || (s.open[0] | s.open[1] | s.open[2]) == 0) return true;
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
             unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
