@@ -93,7 +93,7 @@ void start_solutions(const cell_position* cells, int count) {
                               (ONE_DIGIT && !unformatted_output);
 }
 
-void print_solution(const signed char* values) {
+void print_next_solution(const signed char* values, int same) {
     if (!fixed_widths) {
         for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j].x][solution_cells[j].y] = values[j];
         print_board();
@@ -101,17 +101,19 @@ void print_solution(const signed char* values) {
     }
     if constexpr (ONE_DIGIT) {  // unrolled, as read_solution is, for the same reason
 #pragma GCC unroll 4
-        for (int j = 0; j < solution_cell_count; ++j)
+        for (int j = same; j < solution_cell_count; ++j)
             solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
         write_grid(solution_text, solution_end);
         return;
     }
     const number_text* texts = unformatted_output ? spaced_text : padded_text;
     int skipped = number_width - 2;
-    for (int j = 0; j < solution_cell_count; ++j)
+    for (int j = same; j < solution_cell_count; ++j)
         std::memcpy(solution_text + solution_offsets[j], texts[values[j]].bytes + skipped, 2);
     write_grid(solution_text, solution_end);
 }
+
+void print_solution(const signed char* values) { print_next_solution(values, 0); }
 
 void check_output() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("%s", text::output_failed);

@@ -19,6 +19,9 @@ void print_board();
 // those cells.
 void start_solutions(const cell_position* cells, int count);
 void print_solution(const signed char* values);
+// print_solution for a solution whose first same values are those of the
+// solution printed just before it: only the others are written again.
+void print_next_solution(const signed char* values, int same);
 
 // Flushes standard output and ends the run with the output-failure message
 // and status 1 if anything written to it so far was lost.

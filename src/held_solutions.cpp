@@ -57,6 +57,17 @@ struct sort_key {
 };
 ZIFRA_PER_THREAD sort_key sort_keys[HELD_SOLUTIONS];
 
+// How many values the held solutions of keys a and b share from the first
+// on, given that they share those before byte at, where the keys' words
+// start: within those words where they differ, else further on in the rows.
+int shared_values(const sort_key& a, const sort_key& b, int at, int length) {
+    if (a.word != b.word) return at + std::countl_zero(a.word ^ b.word) / 8;
+    for (at += HELD_WORD_BYTES; at < length; at += HELD_WORD_BYTES)
+        if (held_word differ = word_at(a.row, at) ^ word_at(b.row, at); differ != 0)
+            return at + std::countr_zero(differ) / 8;
+    return length;
+}
+
 }  // namespace
 
 void pad_held_row(signed char* row, int length) {
@@ -74,9 +85,12 @@ void print_held(int length) {
         if (a.word != b.word) return a.word < b.word;
         return held_before(a.row, b.row, start + HELD_WORD_BYTES, length);
     });
+    // Each solution after the first is written over the one before it, from
+    // the first value in which they differ.
     for (int i = 0; i < held_count; ++i) {
         ++solution_count;
-        print_solution(held[sort_keys[i].row]);
+        int row = sort_keys[i].row;
+        print_next_solution(held[row], i == 0 ? 0 : shared_values(sort_keys[i - 1], sort_keys[i], start, length));
     }
 }
 

@@ -111,6 +111,8 @@ void print_solution(const signed char* values) {
     if (!(*feed->take)(feed->cells)) throw enough{};
 }
 
+void print_next_solution(const signed char* values, int) { print_solution(values); }
+
 // Clashing givens are found before the engine is called, so the core never
 // shows a grid of its own.
 void print_board() {}
