@@ -133,6 +133,9 @@ struct band_state {
     band open[BANDS];            // the cells not yet filled
 };
 
+// Whether every cell is filled: a grid filled is a solution (see rules).
+bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2]) == 0; }
+
 // The value each cell took when it was last filled, at BAND_ROW * b + i for
 // cell i of band b: a solution is read off here, not bit by bit from the
 // places. One copy serves every state of the search: a state's filled cells
@@ -428,7 +431,7 @@ bool propagate(band_state& s, rules applied) {
         // Cells left with one value are the most common find, and filling
         // them all before looking at the values' units looks at each value
         // once for all of them.
-        for (bool filled = true; filled;) {
+        for (bool filled = true; filled && !is_filled(s);) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
@@ -438,7 +441,7 @@ bool propagate(band_state& s, rules applied) {
         }
         if (applied == rules::singles) {
             changed_places = 0;
-            if ((s.open[0] | s.open[1] | s.open[2]) == 0) return true;  // complete: nothing left to find
+            if (is_filled(s)) return true;  // nothing left to find
             bool found = false;
             if (!fill_all_hidden_singles(s, found)) return false;
             if (!found) return true;
@@ -448,8 +451,7 @@ bool propagate(band_state& s, rules applied) {
             changed_places = 0;
             return true;
         }
-        // A grid filled is a solution (see rules), whatever is marked changed.
-        if (changed_places == 0 || (s.open[0] | s.open[1] | s.open[2]) == 0) return true;
+        if (changed_places == 0 || is_filled(s)) return true;
         while (changed_places != 0) {
             int v = std::countr_zero(changed_places) / 3;
             unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
@@ -632,7 +634,7 @@ bool search_whole(int depth, bool kept) {
     // Where placements mostly lead to solutions, the cell's reach saves
     // less than it costs.
     bool dense = held_count >= 2 && dead_ends < held_count;
-    if (!choose_cell(s, dense, b, i)) {
+    if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (held_count == held_limit) return false;
         read_solution(held[held_count++]);
         return true;
