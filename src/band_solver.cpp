@@ -708,7 +708,7 @@ int deduce_by_bands() {
     band_state& root = state_stack[0];
     if (load(root) == 0) fail("%s", text::no_empty_cell);
     root_alive = propagate(root, rules::singles);
-    if (!root_alive || root.open[0] != 0 || root.open[1] != 0 || root.open[2] != 0) return 0;
+    if (!root_alive || !is_filled(root)) return 0;
     copy_filled_values();
     return 1;
 }
