@@ -295,14 +295,17 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
 #endif
 }
 
-// The places of w alone on their line; every line of w holds one or more.
+// The places of w alone on their line, the three lines at once: each line
+// loses its lowest place, and a line left with none had one alone. A line
+// without places (a dead end all the same) borrows from the next, which can
+// hide a lone place there but never shows a line of two places as one.
 inline band alone_on_line(band w) {
-    band alone = 0;
-    for (int k = 0; k < 3; ++k) {
-        band line = w & LINE_CELLS << (9 * k);
-        alone |= (line & (line - 1)) == 0 ? line : 0;
-    }
-    return alone;
+    constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF),
+                   TOP_OF_LINES = on_every_line(0x100);
+    band rest = w & (w - LOWEST_OF_LINES);
+    band holds_more = (((rest & LOW_EIGHT) + LOW_EIGHT) | rest) & TOP_OF_LINES;
+    band lone_lines = (holds_more ^ TOP_OF_LINES) >> 8;
+    return w & lone_lines * LINE_CELLS;
 }
 
 // Narrows value v's places by where a band's permutation of triads, a
