@@ -17,9 +17,22 @@
 // whole first, its solutions held back and sorted, and only a branch with
 // too many is walked in list order. Cells filled before that are the same in
 // every solution, so list order runs over the cells still open.
+//
+// The file is compiled twice: once for any x86-64 processor, and where the
+// build allows, once more for processors with AVX2, BMI1, BMI2 and POPCNT
+// (ZIFRA_BANDS_BUILD_TUNED), which do the same work in fewer instructions.
+// Each build keeps its own state; the first one picks at start which of
+// them runs.
 #include "band_solver.h"
 
-#if ZIFRA_SIZE == 9 && ZIFRA_BOX_W == 3 && ZIFRA_BOX_H == 3
+// The tuned build is made by GCC and clang for x86-64, but not for Windows,
+// where GCC does not align the stack for AVX's wider registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(ZIFRA_PLAIN_BANDS_ONLY)
+#define ZIFRA_BANDS_HAVE_TUNED
+#endif
+
+#if ZIFRA_SIZE == 9 && ZIFRA_BOX_W == 3 && ZIFRA_BOX_H == 3 && \
+    (defined(ZIFRA_BANDS_HAVE_TUNED) || !defined(ZIFRA_BANDS_BUILD_TUNED))
 
 #include <bit>
 #include <cstdint>
@@ -36,6 +49,18 @@
 #include "held_solutions.h"
 #include "messages.h"
 #include "search.h"
+
+// The functions from here on are compiled for the tuned build's processors;
+// those of the headers above stay as every build has them, since the linker
+// keeps one copy of each.
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
+#endif
+#endif
 
 ZIFRA_CORE_BEGIN
 
@@ -707,7 +732,13 @@ void search_from() {
 
 }  // namespace
 
-int deduce_by_bands() {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+namespace tuned_bands {
+#else
+namespace plain_bands {
+#endif
+
+int deduce() {
     band_state& root = state_stack[0];
     if (load(root) == 0) fail("%s", text::no_empty_cell);
     root_alive = propagate(root, rules::singles);
@@ -716,14 +747,54 @@ int deduce_by_bands() {
     return 1;
 }
 
-void search_by_bands() {
+void search() {
     changed_places = (1u << (3 * VALUES)) - 1;
     if (root_alive && propagate(state_stack[0], rules::crossings)) search_from();
 }
 
+}  // namespace
+
+#ifndef ZIFRA_BANDS_BUILD_TUNED
+
+#ifdef ZIFRA_BANDS_HAVE_TUNED
+namespace tuned_bands {
+int deduce();
+void search();
+}  // namespace tuned_bands
+
+namespace {
+
+bool processor_runs_tuned() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+}
+
+// Decided once, so that a search always runs in the build that deduced.
+const bool runs_tuned = processor_runs_tuned();
+
+}  // namespace
+
+int deduce_by_bands() { return runs_tuned ? tuned_bands::deduce() : plain_bands::deduce(); }
+void search_by_bands() { runs_tuned ? tuned_bands::search() : plain_bands::search(); }
+#else
+int deduce_by_bands() { return plain_bands::deduce(); }
+void search_by_bands() { plain_bands::search(); }
+#endif
+
+#endif
+
 ZIFRA_CORE_END
 
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+#ifdef __clang__
+#pragma clang attribute pop
 #else
+#pragma GCC pop_options
+#endif
+#endif
+
+#elif !defined(ZIFRA_BANDS_BUILD_TUNED)
 
 ZIFRA_CORE_BEGIN
 
