@@ -41,6 +41,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+#include <immintrin.h>
+#endif
 
 #include "bits.h"
 #include "board.h"
@@ -260,6 +263,82 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     return true;
 }
 
+#ifdef __SSE2__
+// The vector operations the singles rules use, on a group of value lanes:
+// four with SSE2, and eight with AVX2 in the tuned build.
+struct four_lanes {
+    using vec = __m128i;
+    static constexpr int LANES = 4;
+    static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
+    static vec all(band w) { return _mm_set1_epi32(static_cast<int>(w)); }
+    static vec minus_one(vec x) { return _mm_sub_epi32(x, _mm_set1_epi32(1)); }
+    static vec equal(vec a, vec b) { return _mm_cmpeq_epi32(a, b); }
+    template <int n> static vec down(vec x) { return _mm_srli_epi32(x, n); }
+    template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
+    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+};
+
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+struct eight_lanes {
+    using vec = __m256i;
+    static constexpr int LANES = 8;
+    static vec load(const band* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(band* p, vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    static vec all(band w) { return _mm256_set1_epi32(static_cast<int>(w)); }
+    static vec minus_one(vec x) { return _mm256_sub_epi32(x, _mm256_set1_epi32(1)); }
+    static vec equal(vec a, vec b) { return _mm256_cmpeq_epi32(a, b); }
+    template <int n> static vec down(vec x) { return _mm256_srli_epi32(x, n); }
+    template <int n> static vec up(vec x) { return _mm256_slli_epi32(x, n); }
+    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
+};
+#endif
+
+// The lone places by the singles rules of the values of GROUPS groups of
+// lanes from first on, into found; the values left without place in a
+// column are added to failed, and each band's values with a lone place to
+// with_lone. The groups go side by side, so that each unit's cells are
+// taken once for all of them.
+template <typename L, int GROUPS>
+[[gnu::always_inline]] inline void find_lone_places(const band_state& s, int first, band (&found)[BANDS][VALUE_LANES],
+                                                     unsigned& failed, unsigned (&with_lone)[BANDS]) {
+    using vec = typename L::vec;
+    const vec zero = L::all(0), all_columns = L::all(ALL_COLUMNS);
+    vec once[GROUPS], twice[GROUPS];
+    for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
+    for (int b = 0; b < BANDS; ++b)
+        for (int j = 0; j < GROUPS; ++j) {
+            const band* lanes = s.places[b] + first + L::LANES * j;
+            vec w = L::load(lanes), f = zero;
+            auto look = [&]<int k>() {
+                for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
+                    vec u = w & L::all(cells);
+                    f |= u & L::equal(u & L::minus_one(u), zero);  // at most one place
+                }
+                vec on_line = L::template down<9 * k>(w) & all_columns;
+                twice[j] |= once[j] & on_line;
+                once[j] |= on_line;
+            };
+            look.template operator()<0>();
+            look.template operator()<1>();
+            look.template operator()<2>();
+            L::store(found[b] + (lanes - s.places[b]), f);
+        }
+    constexpr unsigned ALL_LANES = (1u << L::LANES) - 1;
+    for (int j = 0; j < GROUPS; ++j) {
+        int at = first + L::LANES * j;
+        failed |= (~L::lanes_of(L::equal(once[j], all_columns)) & ALL_LANES) << at;  // a column without place
+        vec alone = once[j] & ~twice[j];
+        alone |= L::template up<9>(alone) | L::template up<18>(alone);
+        for (int b = 0; b < BANDS; ++b) {
+            vec lone = (L::load(found[b] + at) | (L::load(s.places[b] + at) & alone)) & L::all(s.open[b]);
+            L::store(found[b] + at, lone);
+            with_lone[b] |= (~L::lanes_of(L::equal(lone, zero)) & ALL_LANES) << at;
+        }
+    }
+}
+#endif
+
 // The lone places of every value by the singles rules at once, a value a
 // vector lane (the scalar fallback looks at one value after another); fills
 // them all, false as fill_hidden_singles. A line or box left without place
@@ -268,44 +347,14 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 // fifth of its work.
 bool fill_all_hidden_singles(band_state& s, bool& filled) {
 #ifdef __SSE2__
-    constexpr int GROUPS = VALUE_LANES / 4;
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
-    const __m128i all_columns = _mm_set1_epi32(ALL_COLUMNS);
-    __m128i once[GROUPS], twice[GROUPS];
-    for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
     alignas(16) band found[BANDS][VALUE_LANES];
-    for (int b = 0; b < BANDS; ++b)
-        for (int j = 0; j < GROUPS; ++j) {
-            __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + 4 * j));
-            __m128i f = zero;
-            for (int k = 0; k < 3; ++k) {
-                for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
-                    __m128i u = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(cells)));
-                    __m128i at_most_one = _mm_cmpeq_epi32(_mm_and_si128(u, _mm_sub_epi32(u, one)), zero);
-                    f = _mm_or_si128(f, _mm_and_si128(u, at_most_one));
-                }
-                __m128i on_line = _mm_and_si128(_mm_srli_epi32(w, 9 * k), all_columns);
-                twice[j] = _mm_or_si128(twice[j], _mm_and_si128(once[j], on_line));
-                once[j] = _mm_or_si128(once[j], on_line);
-            }
-            _mm_store_si128(reinterpret_cast<__m128i*>(found[b] + 4 * j), f);
-        }
     unsigned failed = 0, with_lone[BANDS] = {0, 0, 0};  // per band, the values with a lone place
-    for (int j = 0; j < GROUPS; ++j) {
-        unsigned full = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(once[j], all_columns))));
-        failed |= (~full & 15) << (4 * j);  // a column without place
-        __m128i alone = _mm_andnot_si128(twice[j], once[j]);
-        alone = _mm_or_si128(alone, _mm_or_si128(_mm_slli_epi32(alone, 9), _mm_slli_epi32(alone, 18)));
-        for (int b = 0; b < BANDS; ++b) {
-            __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(s.places[b] + 4 * j));
-            __m128i* f = reinterpret_cast<__m128i*>(found[b] + 4 * j);
-            __m128i lone = _mm_and_si128(_mm_or_si128(_mm_load_si128(f), _mm_and_si128(w, alone)),
-                                         _mm_set1_epi32(static_cast<int>(s.open[b])));
-            _mm_store_si128(f, lone);
-            unsigned none = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lone, zero))));
-            with_lone[b] |= (~none & 15) << (4 * j);
-        }
-    }
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    find_lone_places<eight_lanes, 1>(s, 0, found, failed, with_lone);
+    find_lone_places<four_lanes, 1>(s, 8, found, failed, with_lone);
+#else
+    find_lone_places<four_lanes, VALUE_LANES / 4>(s, 0, found, failed, with_lone);
+#endif
     if (failed & ((1u << VALUES) - 1)) return false;
     for (int b = 0; b < BANDS; ++b)
         for (unsigned values = with_lone[b] & ((1u << VALUES) - 1); values != 0; values &= values - 1) {
