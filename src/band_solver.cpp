@@ -476,6 +476,28 @@ struct tally {
 #endif
 }
 
+// The values that may go into cell i of band b, bit v for value v, found
+// without a branch per value.
+[[gnu::always_inline]] inline unsigned values_of(const band_state& s, int b, int i) {
+    const band* values = s.places[b];
+#ifdef __SSE2__
+    auto lanes_holding = [&](auto lanes, int first) {
+        using L = decltype(lanes);
+        auto cell = L::all(band{1} << i);
+        return L::lanes_of(L::equal(L::load(values + first) & cell, cell)) << first;
+    };
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    return lanes_holding(eight_lanes{}, 0) | lanes_holding(four_lanes{}, 8);
+#else
+    return lanes_holding(four_lanes{}, 0) | lanes_holding(four_lanes{}, 4) | lanes_holding(four_lanes{}, 8);
+#endif
+#else
+    unsigned found = 0;
+    for (int v = 0; v < VALUES; ++v) found |= (values[v] >> i & 1u) << v;
+    return found;
+#endif
+}
+
 // Fills every open cell left with one value; false when a cell has none.
 template <bool marks>
 [[gnu::always_inline]] inline bool fill_naked_singles(band_state& s, bool& filled) {
@@ -484,10 +506,9 @@ template <bool marks>
         if (s.open[b] & ~n.once) return false;
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            int v = 0;
-            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
-            if (v == VALUES) return false;  // a peer filled just now took its value
-            fill<marks, true>(s, v, b, i);
+            unsigned values = values_of(s, b, i);
+            if (values == 0) return false;  // a peer filled just now took its value
+            fill<marks, true>(s, std::countr_zero(values), b, i);
             filled = true;
         }
     }
@@ -629,12 +650,6 @@ void print_leaf() {
     print_solution(row);
 }
 
-// The values that may go into cell i of band b.
-unsigned values_of(const band_state& s, int b, int i) {
-    unsigned values = 0;
-    for (int v = 0; v < VALUES; ++v) values |= (s.places[b][v] >> i & 1u) << v;
-    return values;
-}
 
 // The open cells of cell i's line, box and column, those in two of them
 // twice, side by side in one word: the line's nine at bits 0-8, the box's
