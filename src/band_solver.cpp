@@ -153,6 +153,51 @@ constexpr band_tables make_tables() {
 
 constexpr band_tables tables = make_tables();
 
+#ifdef __SSE2__
+// The vector operations on a group of a band's value lanes: four with
+// SSE2, and eight with AVX2 in the tuned build.
+struct four_lanes {
+    using vec = __m128i;
+    static constexpr int LANES = 4;
+    static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
+    static vec all(band w) { return _mm_set1_epi32(static_cast<int>(w)); }
+    static vec minus_one(vec x) { return _mm_sub_epi32(x, _mm_set1_epi32(1)); }
+    static vec equal(vec a, vec b) { return _mm_cmpeq_epi32(a, b); }
+    template <int n> static vec down(vec x) { return _mm_srli_epi32(x, n); }
+    template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
+    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+};
+
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+struct eight_lanes {
+    using vec = __m256i;
+    static constexpr int LANES = 8;
+    static vec load(const band* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(band* p, vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    static vec all(band w) { return _mm256_set1_epi32(static_cast<int>(w)); }
+    static vec minus_one(vec x) { return _mm256_sub_epi32(x, _mm256_set1_epi32(1)); }
+    static vec equal(vec a, vec b) { return _mm256_cmpeq_epi32(a, b); }
+    template <int n> static vec down(vec x) { return _mm256_srli_epi32(x, n); }
+    template <int n> static vec up(vec x) { return _mm256_slli_epi32(x, n); }
+    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
+};
+#endif
+
+// Runs step(lanes, first) on each group of lanes, from lane first on, that
+// together hold a band's values.
+template <typename Step>
+[[gnu::always_inline]] inline void for_each_lane_group(Step step) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    step(eight_lanes{}, 0);
+#else
+    step(four_lanes{}, 0);
+    step(four_lanes{}, 4);
+#endif
+    step(four_lanes{}, 8);
+}
+#endif
+
 // Value v + 1 is value index v here.
 struct band_state {
     // places[b][v]: the cells of band b that hold v or may take it; a band's
@@ -189,17 +234,14 @@ template <bool marks = true, bool lone = false>
     if constexpr (!lone) {
         unsigned had = 0;
 #ifdef __SSE2__
-        // Which values had the cell, and their places without it, four
-        // lanes at a time.
-        __m128i cell = _mm_set1_epi32(static_cast<int>(bit));
-        for (int lane = 0; lane < VALUE_LANES; lane += 4) {
-            __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(values + lane));
-            if constexpr (marks)
-                had |= static_cast<unsigned>(
-                           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(p, cell), cell))))
-                       << lane;
-            _mm_store_si128(reinterpret_cast<__m128i*>(values + lane), _mm_andnot_si128(cell, p));
-        }
+        // Which values had the cell, and their places without it, a group
+        // of lanes at a time.
+        for_each_lane_group([&](auto lanes, int first) {
+            using L = decltype(lanes);
+            auto cell = L::all(bit), p = L::load(values + first);
+            if constexpr (marks) had |= L::lanes_of(L::equal(p & cell, cell)) << first;
+            L::store(values + first, p & ~cell);
+        });
 #else
         for (int w = 0; w < VALUES; ++w) {
             if constexpr (marks) had |= (values[w] >> i & 1u) << w;
@@ -264,36 +306,6 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 }
 
 #ifdef __SSE2__
-// The vector operations the singles rules use, on a group of value lanes:
-// four with SSE2, and eight with AVX2 in the tuned build.
-struct four_lanes {
-    using vec = __m128i;
-    static constexpr int LANES = 4;
-    static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
-    static vec all(band w) { return _mm_set1_epi32(static_cast<int>(w)); }
-    static vec minus_one(vec x) { return _mm_sub_epi32(x, _mm_set1_epi32(1)); }
-    static vec equal(vec a, vec b) { return _mm_cmpeq_epi32(a, b); }
-    template <int n> static vec down(vec x) { return _mm_srli_epi32(x, n); }
-    template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
-    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
-};
-
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-struct eight_lanes {
-    using vec = __m256i;
-    static constexpr int LANES = 8;
-    static vec load(const band* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    static void store(band* p, vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
-    static vec all(band w) { return _mm256_set1_epi32(static_cast<int>(w)); }
-    static vec minus_one(vec x) { return _mm256_sub_epi32(x, _mm256_set1_epi32(1)); }
-    static vec equal(vec a, vec b) { return _mm256_cmpeq_epi32(a, b); }
-    template <int n> static vec down(vec x) { return _mm256_srli_epi32(x, n); }
-    template <int n> static vec up(vec x) { return _mm256_slli_epi32(x, n); }
-    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
-};
-#endif
-
 // The lone places by the singles rules of the values of GROUPS groups of
 // lanes from first on, into found; the values left without place in a
 // column are added to failed, and each band's values with a lone place to
@@ -480,22 +492,17 @@ struct tally {
 // without a branch per value.
 [[gnu::always_inline]] inline unsigned values_of(const band_state& s, int b, int i) {
     const band* values = s.places[b];
+    unsigned found = 0;
 #ifdef __SSE2__
-    auto lanes_holding = [&](auto lanes, int first) {
+    for_each_lane_group([&](auto lanes, int first) {
         using L = decltype(lanes);
         auto cell = L::all(band{1} << i);
-        return L::lanes_of(L::equal(L::load(values + first) & cell, cell)) << first;
-    };
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-    return lanes_holding(eight_lanes{}, 0) | lanes_holding(four_lanes{}, 8);
+        found |= L::lanes_of(L::equal(L::load(values + first) & cell, cell)) << first;
+    });
 #else
-    return lanes_holding(four_lanes{}, 0) | lanes_holding(four_lanes{}, 4) | lanes_holding(four_lanes{}, 8);
-#endif
-#else
-    unsigned found = 0;
     for (int v = 0; v < VALUES; ++v) found |= (values[v] >> i & 1u) << v;
-    return found;
 #endif
+    return found;
 }
 
 // Fills every open cell left with one value; false when a cell has none.
