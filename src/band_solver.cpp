@@ -41,9 +41,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-#include <immintrin.h>
-#endif
 
 #include "bits.h"
 #include "board.h"
@@ -154,9 +151,10 @@ constexpr band_tables make_tables() {
 constexpr band_tables tables = make_tables();
 
 #ifdef __SSE2__
-// The vector operations on a group of a band's value lanes: four with
-// SSE2, and eight with AVX2 in the tuned build.
-struct four_lanes {
+// Four of a band's value lanes as one vector, and what the solver does
+// with them. (Eight lanes at once with AVX2 cost more time than they saved
+// on the processors measured, which split them in two.)
+struct quad {
     using vec = __m128i;
     static constexpr int LANES = 4;
     static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -168,34 +166,6 @@ struct four_lanes {
     template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
     static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 };
-
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-struct eight_lanes {
-    using vec = __m256i;
-    static constexpr int LANES = 8;
-    static vec load(const band* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    static void store(band* p, vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
-    static vec all(band w) { return _mm256_set1_epi32(static_cast<int>(w)); }
-    static vec minus_one(vec x) { return _mm256_sub_epi32(x, _mm256_set1_epi32(1)); }
-    static vec equal(vec a, vec b) { return _mm256_cmpeq_epi32(a, b); }
-    template <int n> static vec down(vec x) { return _mm256_srli_epi32(x, n); }
-    template <int n> static vec up(vec x) { return _mm256_slli_epi32(x, n); }
-    static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
-};
-#endif
-
-// Runs step(lanes, first) on each group of lanes, from lane first on, that
-// together hold a band's values.
-template <typename Step>
-[[gnu::always_inline]] inline void for_each_lane_group(Step step) {
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-    step(eight_lanes{}, 0);
-#else
-    step(four_lanes{}, 0);
-    step(four_lanes{}, 4);
-#endif
-    step(four_lanes{}, 8);
-}
 #endif
 
 // Value v + 1 is value index v here.
@@ -236,12 +206,12 @@ template <bool marks = true, bool lone = false>
 #ifdef __SSE2__
         // Which values had the cell, and their places without it, a group
         // of lanes at a time.
-        for_each_lane_group([&](auto lanes, int first) {
-            using L = decltype(lanes);
-            auto cell = L::all(bit), p = L::load(values + first);
-            if constexpr (marks) had |= L::lanes_of(L::equal(p & cell, cell)) << first;
-            L::store(values + first, p & ~cell);
-        });
+        quad::vec cell = quad::all(bit);
+        for (int first = 0; first < VALUE_LANES; first += quad::LANES) {
+            quad::vec p = quad::load(values + first);
+            if constexpr (marks) had |= quad::lanes_of(quad::equal(p & cell, cell)) << first;
+            quad::store(values + first, p & ~cell);
+        }
 #else
         for (int w = 0; w < VALUES; ++w) {
             if constexpr (marks) had |= (values[w] >> i & 1u) << w;
@@ -306,46 +276,44 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 }
 
 #ifdef __SSE2__
-// The lone places by the singles rules of the values of GROUPS groups of
-// lanes from first on, into found; the values left without place in a
-// column are added to failed, and each band's values with a lone place to
-// with_lone. The groups go side by side, so that each unit's cells are
-// taken once for all of them.
-template <typename L, int GROUPS>
-[[gnu::always_inline]] inline void find_lone_places(const band_state& s, int first, band (&found)[BANDS][VALUE_LANES],
+// The lone places of every value by the singles rules, into found; the
+// values left without place in a column go into failed, and each band's
+// values with a lone place into with_lone. The groups of lanes go side by
+// side, so that each unit's cells are taken once for all of them.
+[[gnu::always_inline]] inline void find_lone_places(const band_state& s, band (&found)[BANDS][VALUE_LANES],
                                                      unsigned& failed, unsigned (&with_lone)[BANDS]) {
-    using vec = typename L::vec;
-    const vec zero = L::all(0), all_columns = L::all(ALL_COLUMNS);
+    constexpr int GROUPS = VALUE_LANES / quad::LANES;
+    using vec = quad::vec;
+    const vec zero = quad::all(0), all_columns = quad::all(ALL_COLUMNS);
     vec once[GROUPS], twice[GROUPS];
     for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
     for (int b = 0; b < BANDS; ++b)
         for (int j = 0; j < GROUPS; ++j) {
-            const band* lanes = s.places[b] + first + L::LANES * j;
-            vec w = L::load(lanes), f = zero;
+            vec w = quad::load(s.places[b] + quad::LANES * j), f = zero;
             auto look = [&]<int k>() {
                 for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
-                    vec u = w & L::all(cells);
-                    f |= u & L::equal(u & L::minus_one(u), zero);  // at most one place
+                    vec u = w & quad::all(cells);
+                    f |= u & quad::equal(u & quad::minus_one(u), zero);  // at most one place
                 }
-                vec on_line = L::template down<9 * k>(w) & all_columns;
+                vec on_line = quad::down<9 * k>(w) & all_columns;
                 twice[j] |= once[j] & on_line;
                 once[j] |= on_line;
             };
             look.template operator()<0>();
             look.template operator()<1>();
             look.template operator()<2>();
-            L::store(found[b] + (lanes - s.places[b]), f);
+            quad::store(found[b] + quad::LANES * j, f);
         }
-    constexpr unsigned ALL_LANES = (1u << L::LANES) - 1;
+    constexpr unsigned ALL_LANES = (1u << quad::LANES) - 1;
     for (int j = 0; j < GROUPS; ++j) {
-        int at = first + L::LANES * j;
-        failed |= (~L::lanes_of(L::equal(once[j], all_columns)) & ALL_LANES) << at;  // a column without place
+        int at = quad::LANES * j;
+        failed |= (~quad::lanes_of(quad::equal(once[j], all_columns)) & ALL_LANES) << at;  // a column without place
         vec alone = once[j] & ~twice[j];
-        alone |= L::template up<9>(alone) | L::template up<18>(alone);
+        alone |= quad::up<9>(alone) | quad::up<18>(alone);
         for (int b = 0; b < BANDS; ++b) {
-            vec lone = (L::load(found[b] + at) | (L::load(s.places[b] + at) & alone)) & L::all(s.open[b]);
-            L::store(found[b] + at, lone);
-            with_lone[b] |= (~L::lanes_of(L::equal(lone, zero)) & ALL_LANES) << at;
+            vec lone = (quad::load(found[b] + at) | (quad::load(s.places[b] + at) & alone)) & quad::all(s.open[b]);
+            quad::store(found[b] + at, lone);
+            with_lone[b] |= (~quad::lanes_of(quad::equal(lone, zero)) & ALL_LANES) << at;
         }
     }
 }
@@ -361,12 +329,7 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
 #ifdef __SSE2__
     alignas(16) band found[BANDS][VALUE_LANES];
     unsigned failed = 0, with_lone[BANDS] = {0, 0, 0};  // per band, the values with a lone place
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-    find_lone_places<eight_lanes, 1>(s, 0, found, failed, with_lone);
-    find_lone_places<four_lanes, 1>(s, 8, found, failed, with_lone);
-#else
-    find_lone_places<four_lanes, VALUE_LANES / 4>(s, 0, found, failed, with_lone);
-#endif
+    find_lone_places(s, found, failed, with_lone);
     if (failed & ((1u << VALUES) - 1)) return false;
     for (int b = 0; b < BANDS; ++b)
         for (unsigned values = with_lone[b] & ((1u << VALUES) - 1); values != 0; values &= values - 1) {
@@ -494,11 +457,9 @@ struct tally {
     const band* values = s.places[b];
     unsigned found = 0;
 #ifdef __SSE2__
-    for_each_lane_group([&](auto lanes, int first) {
-        using L = decltype(lanes);
-        auto cell = L::all(band{1} << i);
-        found |= L::lanes_of(L::equal(L::load(values + first) & cell, cell)) << first;
-    });
+    quad::vec cell = quad::all(band{1} << i);
+    for (int first = 0; first < VALUE_LANES; first += quad::LANES)
+        found |= quad::lanes_of(quad::equal(quad::load(values + first) & cell, cell)) << first;
 #else
     for (int v = 0; v < VALUES; ++v) found |= (values[v] >> i & 1u) << v;
 #endif
