@@ -204,8 +204,8 @@ template <bool marks = true, bool lone = false>
     if constexpr (!lone) {
         unsigned had = 0;
 #ifdef __SSE2__
-        // Which values had the cell, and their places without it, a group
-        // of lanes at a time.
+        // Which values had the cell, and their places without it, four
+        // lanes at a time.
         quad::vec cell = quad::all(bit);
         for (int first = 0; first < VALUE_LANES; first += quad::LANES) {
             quad::vec p = quad::load(values + first);
@@ -618,7 +618,6 @@ void print_leaf() {
     print_solution(row);
 }
 
-
 // The open cells of cell i's line, box and column, those in two of them
 // twice, side by side in one word: the line's nine at bits 0-8, the box's
 // as they lie in the band from bit 9, the column's nine (one bit of each
@@ -784,7 +783,7 @@ void search() {
     if (root_alive && propagate(state_stack[0], rules::crossings)) search_from();
 }
 
-}  // namespace
+}  // namespace tuned_bands or plain_bands
 
 #ifndef ZIFRA_BANDS_BUILD_TUNED
 
