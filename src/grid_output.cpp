@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include "board.h"
 #include "messages.h"
 
@@ -53,10 +59,27 @@ char* format_board(char* out) {
     return out;
 }
 
+#ifdef __GLIBC__
+// A grid goes straight to the file, as the flush after it would send it at
+// once all the same: copying it into the stream's buffer first cost a
+// tenth of the instructions of a puzzle with many solutions. What the
+// stream still holds (a banner) goes out first, so the order stays.
+void write_grid(const char* from, const char* end) {
+    if (stdout->_IO_write_ptr != stdout->_IO_write_base) check_output();
+    int file = fileno(stdout);
+    while (from < end) {
+        ssize_t written = write(file, from, static_cast<std::size_t>(end - from));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fail("%s", text::output_failed);
+        from += written;
+    }
+}
+#else
 void write_grid(const char* text, const char* end) {
     std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
     check_output();
 }
+#endif
 
 // The solutions of one search differ only in its open cells. Where every
 // number takes the same columns ("%3d" always, "%d " while values have one
