@@ -59,13 +59,22 @@ char* format_board(char* out) {
     return out;
 }
 
+void write_through_stream(const char* from, const char* end) {
+    std::fwrite(from, 1, static_cast<std::size_t>(end - from), stdout);
+    check_output();
+}
+
 #ifdef __GLIBC__
 // A grid goes straight to the file, as the flush after it would send it at
 // once all the same: copying it into the stream's buffer first cost a
-// tenth of the instructions of a puzzle with many solutions. What the
-// stream still holds (a banner) goes out first, so the order stays.
+// tenth of the instructions of a puzzle with many solutions. A grid that
+// follows what the stream still holds (a banner) goes out with it through
+// the stream, in one write as before.
 void write_grid(const char* from, const char* end) {
-    if (stdout->_IO_write_ptr != stdout->_IO_write_base) check_output();
+    if (stdout->_IO_write_ptr != stdout->_IO_write_base) {
+        write_through_stream(from, end);
+        return;
+    }
     int file = fileno(stdout);
     while (from < end) {
         ssize_t written = write(file, from, static_cast<std::size_t>(end - from));
@@ -75,10 +84,7 @@ void write_grid(const char* from, const char* end) {
     }
 }
 #else
-void write_grid(const char* text, const char* end) {
-    std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
-    check_output();
-}
+void write_grid(const char* from, const char* end) { write_through_stream(from, end); }
 #endif
 
 // The solutions of one search differ only in its open cells. Where every
