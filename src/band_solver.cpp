@@ -452,7 +452,7 @@ struct tally {
 }
 
 // The values that may go into cell i of band b, bit v for value v, found
-// without a branch per value.
+// without a branch per value (for the branch choice).
 [[gnu::always_inline]] inline unsigned values_of(const band_state& s, int b, int i) {
     const band* values = s.places[b];
     unsigned found = 0;
@@ -474,9 +474,13 @@ template <bool marks>
         if (s.open[b] & ~n.once) return false;
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            unsigned values = values_of(s, b, i);
-            if (values == 0) return false;  // a peer filled just now took its value
-            fill<marks, true>(s, std::countr_zero(values), b, i);
+            // A scan, not values_of: its exit is guessed wrong more often,
+            // but it takes less time (values_of here cost top1465, 17clue
+            // and serg-multi 2-5%).
+            int v = 0;
+            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
+            if (v == VALUES) return false;  // a peer filled just now took its value
+            fill<marks, true>(s, v, b, i);
             filled = true;
         }
     }
