@@ -107,6 +107,7 @@ struct band_tables {
     unsigned char line_start[BAND_CELLS];  // the first bit of the cell's line
     band box_of[BAND_CELLS];        // the cell's box in its band
     unsigned char column_at[BAND_CELLS];  // the cell's column number
+    unsigned char board_at[BAND_CELLS];   // the cell's offset in board in band 0; each band on lies 3 further
 };
 constexpr unsigned short MORE_THAN_ONE = 1 << 9;
 
@@ -144,6 +145,7 @@ constexpr band_tables make_tables() {
         t.line_start[i] = static_cast<unsigned char>(9 * line);
         t.box_of[i] = BOX_CELLS << (3 * (x / 3));
         t.column_at[i] = static_cast<unsigned char>(x);
+        t.board_at[i] = static_cast<unsigned char>(SIZE * x + line);
     }
     return t;
 }
@@ -579,16 +581,19 @@ int load(band_state& s) {
             int x = k / SIZE, y = k % SIZE, v = board[x][y] - 1;
             int b = y / 3, i = bit_in_band(x, y);
             if (!(s.places[b][v] >> i & 1)) fail_on_clash(x, y, v + 1);
-            fill(s, v, b, i);
+            fill<false>(s, v, b, i);  // the rules look at every value after loading
         }
     return open;
 }
 
 // Every cell's value in filled_values into board: a filled cell's value,
-// and for an open one the value it held last, if any.
+// and for an open one the value it held last, if any. Unrolled, each
+// cell's two places are constants.
 void copy_filled_values() {
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) board[x][y] = filled_values[BAND_ROW * (y / 3) + bit_in_band(x, y)];
+    signed char* cells = &board[0][0];
+    for (int b = 0; b < BANDS; ++b)
+#pragma GCC unroll 27
+        for (int i = 0; i < BAND_CELLS; ++i) cells[tables.board_at[i] + 3 * b] = filled_values[BAND_ROW * b + i];
 }
 
 // The search, in list order, as search.cpp walks it.
