@@ -40,6 +40,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <smmintrin.h>
 #endif
 
 #include "bits.h"
@@ -106,6 +107,7 @@ struct band_tables {
     band column_of[BAND_CELLS];     // the cell's column in its band
     unsigned char line_start[BAND_CELLS];  // the first bit of the cell's line
     band box_of[BAND_CELLS];        // the cell's box in its band
+    band triad_of[BAND_CELLS];      // the cell's triad
     unsigned char column_at[BAND_CELLS];  // the cell's column number
     unsigned char board_at[BAND_CELLS];   // the cell's offset in board in band 0; each band on lies 3 further
 };
@@ -144,6 +146,7 @@ constexpr band_tables make_tables() {
         t.column_of[i] = COLUMN_CELLS << x;
         t.line_start[i] = static_cast<unsigned char>(9 * line);
         t.box_of[i] = BOX_CELLS << (3 * (x / 3));
+        t.triad_of[i] = triad_cells_of(3 * line + x / 3);
         t.column_at[i] = static_cast<unsigned char>(x);
         t.board_at[i] = static_cast<unsigned char>(SIZE * x + line);
     }
@@ -167,6 +170,16 @@ struct quad {
     template <int n> static vec down(vec x) { return _mm_srli_epi32(x, n); }
     template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
     static unsigned lanes_of(vec mask) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+    // The lanes where a or b is bit alone, when both hold bit wherever
+    // either does. The tuned build compares the smaller of the two (SSE4.1),
+    // which is bit exactly where one of them is.
+    static vec either_is(vec a, vec b, vec bit) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+        return equal(_mm_min_epu32(a, b), bit);
+#else
+        return equal(a, bit) | equal(b, bit);
+#endif
+    }
 };
 #endif
 
@@ -190,37 +203,46 @@ bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2])
 ZIFRA_PER_THREAD signed char filled_values[BANDS * BAND_ROW];
 
 // The bands whose places of a value changed since they were last looked
-// at: bit 3 * v + b for value v in band b.
+// at, in what the crossings look at (see fill): bit 3 * v + b for value v
+// in band b.
 ZIFRA_PER_THREAD unsigned changed_places;
 constexpr unsigned EVERY_BAND = 7;
 
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
 // With marks, the values whose places changed are marked in changed_places,
-// for the rules that look at them again. A cell known to hold v alone
+// for the crossings to look at them again: v in every band, and the values
+// for which the cell was the last place of its triad or of its column in the
+// band, since the crossings look at which of those hold places. (A line left
+// with one place is not marked: it is found when the value is next looked
+// at, and marking it cost more than it found.) A cell known to hold v alone
 // (lone) has no other value to leave.
 template <bool marks = true, bool lone = false>
 [[gnu::always_inline]] inline void fill(band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
     band* values = s.places[b];
     if constexpr (!lone) {
-        unsigned had = 0;
+        unsigned emptied = 0;
 #ifdef __SSE2__
-        // Which values had the cell, and their places without it, four
-        // lanes at a time.
+        // Their places without the cell, four lanes at a time, and those
+        // for which it was the last of its triad or column.
         quad::vec cell = quad::all(bit);
+        const quad::vec triad = quad::all(tables.triad_of[i]), column = quad::all(tables.column_of[i]);
         for (int first = 0; first < VALUE_LANES; first += quad::LANES) {
             quad::vec p = quad::load(values + first);
-            if constexpr (marks) had |= quad::lanes_of(quad::equal(p & cell, cell)) << first;
             quad::store(values + first, p & ~cell);
+            if constexpr (marks) emptied |= quad::lanes_of(quad::either_is(p & triad, p & column, cell)) << first;
         }
 #else
         for (int w = 0; w < VALUES; ++w) {
-            if constexpr (marks) had |= (values[w] >> i & 1u) << w;
+            if constexpr (marks) {
+                bool last = (values[w] & tables.triad_of[i]) == bit || (values[w] & tables.column_of[i]) == bit;
+                emptied |= unsigned{last} << w;
+            }
             values[w] &= ~bit;
         }
 #endif
-        if constexpr (marks) changed_places |= tables.every_third_bit[had] << b;
+        if constexpr (marks) changed_places |= tables.every_third_bit[emptied] << b;
     }
     // The column leaves every band, and v's own band gets the cell back.
     band column = tables.column_of[i];
@@ -535,7 +557,8 @@ bool propagate(band_state& s, rules applied) {
 
 bool place_and_propagate(band_state& s, int v, int b, int i, rules applied) {
     changed_places = 0;
-    fill(s, v, b, i);
+    if (applied == rules::crossings) fill(s, v, b, i);
+    else fill<false>(s, v, b, i);
     return propagate(s, applied);
 }
 
