@@ -165,7 +165,9 @@ struct quad {
     static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
     static vec all(band w) { return _mm_set1_epi32(static_cast<int>(w)); }
-    static vec minus_one(vec x) { return _mm_sub_epi32(x, _mm_set1_epi32(1)); }
+    static vec plus(vec a, vec b) { return _mm_add_epi32(a, b); }
+    static vec minus(vec a, vec b) { return _mm_sub_epi32(a, b); }
+    static vec minus_one(vec x) { return minus(x, all(1)); }
     static vec equal(vec a, vec b) { return _mm_cmpeq_epi32(a, b); }
     template <int n> static vec down(vec x) { return _mm_srli_epi32(x, n); }
     template <int n> static vec up(vec x) { return _mm_slli_epi32(x, n); }
@@ -299,6 +301,30 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     return true;
 }
 
+// The places of w alone on their line, the three lines at once: each line
+// loses its lowest place, and a line left with none had one alone. A line
+// without places (a dead end all the same) borrows from the next, which can
+// hide a lone place there but never shows a line of two places as one.
+constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF), TOP_OF_LINES = on_every_line(0x100);
+
+inline band alone_on_line(band w) {
+    band rest = w & (w - LOWEST_OF_LINES);
+    band holds_more = (((rest & LOW_EIGHT) + LOW_EIGHT) | rest) & TOP_OF_LINES;
+    band lone_lines = (holds_more ^ TOP_OF_LINES) >> 8;
+    return w & lone_lines * LINE_CELLS;
+}
+
+#ifdef __SSE2__
+// The same for four lanes of a band's values.
+[[gnu::always_inline]] inline quad::vec alone_on_line(quad::vec w) {
+    const quad::vec top = quad::all(TOP_OF_LINES), low_eight = quad::all(LOW_EIGHT);
+    quad::vec rest = w & quad::minus(w, quad::all(LOWEST_OF_LINES));
+    quad::vec holds_more = (quad::plus(rest & low_eight, low_eight) | rest) & top;
+    quad::vec lone_lines = quad::down<8>(holds_more ^ top);
+    return w & quad::minus(quad::up<9>(lone_lines), lone_lines);
+}
+#endif
+
 #ifdef __SSE2__
 // The lone places of every value by the singles rules, into found; the
 // values left without place in a column go into failed, and each band's
@@ -313,12 +339,10 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
     for (int b = 0; b < BANDS; ++b)
         for (int j = 0; j < GROUPS; ++j) {
-            vec w = quad::load(s.places[b] + quad::LANES * j), f = zero;
+            vec w = quad::load(s.places[b] + quad::LANES * j), f = alone_on_line(w);
             auto look = [&]<int k>() {
-                for (band cells : {LINE_CELLS << (9 * k), BOX_CELLS << (3 * k)}) {
-                    vec u = w & quad::all(cells);
-                    f |= u & quad::equal(u & quad::minus_one(u), zero);  // at most one place
-                }
+                vec u = w & quad::all(BOX_CELLS << (3 * k));
+                f |= u & quad::equal(u & quad::minus_one(u), zero);  // at most one place
                 vec on_line = quad::down<9 * k>(w) & all_columns;
                 twice[j] |= once[j] & on_line;
                 once[j] |= on_line;
@@ -366,19 +390,6 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
         if (!fill_hidden_singles(s, v, EVERY_BAND, filled)) return false;
     return true;
 #endif
-}
-
-// The places of w alone on their line, the three lines at once: each line
-// loses its lowest place, and a line left with none had one alone. A line
-// without places (a dead end all the same) borrows from the next, which can
-// hide a lone place there but never shows a line of two places as one.
-inline band alone_on_line(band w) {
-    constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF),
-                   TOP_OF_LINES = on_every_line(0x100);
-    band rest = w & (w - LOWEST_OF_LINES);
-    band holds_more = (((rest & LOW_EIGHT) + LOW_EIGHT) | rest) & TOP_OF_LINES;
-    band lone_lines = (holds_more ^ TOP_OF_LINES) >> 8;
-    return w & lone_lines * LINE_CELLS;
 }
 
 // Narrows value v's places by where a band's permutation of triads, a
