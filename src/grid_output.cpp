@@ -47,11 +47,21 @@ void make_number_texts() {
 char* format_board(char* out) {
     if (!number_texts_made) make_number_texts();
     const number_text* texts = unformatted_output ? spaced_text : padded_text;
+    // Where every number takes the same columns, each one's place is known
+    // without the one before it.
+    bool same_widths = !unformatted_output || SIZE < 10;
+    int width = texts[0].length;
     for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const number_text& t = texts[board[x][y]];
-            std::memcpy(out, t.bytes, sizeof t.bytes);  // the grid buffer has room past the end
-            out += t.length;
+        if (same_widths) {
+            for (int x = 0; x < SIZE; ++x)  // the grid buffer has room past the end
+                std::memcpy(out + width * x, texts[board[x][y]].bytes, sizeof texts[0].bytes);
+            out += width * SIZE;
+        } else {
+            for (int x = 0; x < SIZE; ++x) {
+                const number_text& t = texts[board[x][y]];
+                std::memcpy(out, t.bytes, sizeof t.bytes);
+                out += t.length;
+            }
         }
         *out++ = '\n';
     }
