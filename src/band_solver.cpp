@@ -488,7 +488,7 @@ struct tally {
 
 // The values that may go into cell i of band b, bit v for value v, found
 // without a branch per value (for the branch choice).
-[[gnu::always_inline]] inline unsigned values_of(const band_state& s, int b, int i) {
+inline unsigned values_of(const band_state& s, int b, int i) {
     const band* values = s.places[b];
     unsigned found = 0;
 #ifdef __SSE2__
