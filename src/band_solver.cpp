@@ -40,7 +40,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#ifdef ZIFRA_BANDS_BUILD_TUNED
 #include <smmintrin.h>
+#endif
 #endif
 
 #include "bits.h"
@@ -305,7 +307,8 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 // loses its lowest place, and a line left with none had one alone. A line
 // without places (a dead end all the same) borrows from the next, which can
 // hide a lone place there but never shows a line of two places as one.
-constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF), TOP_OF_LINES = on_every_line(0x100);
+constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF),
+               TOP_OF_LINES = on_every_line(0x100);
 
 inline band alone_on_line(band w) {
     band rest = w & (w - LOWEST_OF_LINES);

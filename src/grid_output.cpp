@@ -41,6 +41,10 @@ void make_number_texts() {
     number_texts_made = true;
 }
 
+// Whether every number takes the same columns: "%3d" always, "%d " while
+// values have one digit.
+bool same_widths() { return !unformatted_output || SIZE < 10; }
+
 // The text of the whole board, formatted here rather than by a formatted
 // output call per number, which would cost more than the search on easy
 // grids; returns its end.
@@ -49,10 +53,10 @@ char* format_board(char* out) {
     const number_text* texts = unformatted_output ? spaced_text : padded_text;
     // Where every number takes the same columns, each one's place is known
     // without the one before it.
-    bool same_widths = !unformatted_output || SIZE < 10;
+    bool fixed = same_widths();
     int width = texts[0].length;
     for (int y = 0; y < SIZE; ++y) {
-        if (same_widths) {
+        if (fixed) {
             for (int x = 0; x < SIZE; ++x)  // the grid buffer has room past the end
                 std::memcpy(out + width * x, texts[board[x][y]].bytes, sizeof texts[0].bytes);
             out += width * SIZE;
@@ -98,10 +102,9 @@ void write_grid(const char* from, const char* end) { write_through_stream(from, 
 #endif
 
 // The solutions of one search differ only in its open cells. Where every
-// number takes the same columns ("%3d" always, "%d " while values have one
-// digit) the grid's text is made once and each solution rewrites only the
-// numbers of those cells: their last two columns, or on grids whose values
-// all have one digit, that digit alone.
+// number takes the same columns, the grid's text is made once and each
+// solution rewrites only the numbers of those cells: their last two
+// columns, or on grids whose values all have one digit, that digit alone.
 ZIFRA_PER_THREAD const cell_position* solution_cells;
 ZIFRA_PER_THREAD int solution_cell_count;
 ZIFRA_PER_THREAD bool fixed_widths;
@@ -121,7 +124,7 @@ void print_board() {
 void start_solutions(const cell_position* cells, int count) {
     solution_cells = cells;
     solution_cell_count = count;
-    fixed_widths = !unformatted_output || SIZE < 10;
+    fixed_widths = same_widths();
     if (!fixed_widths) return;
     number_width = unformatted_output ? 2 : 3;
     solution_end = format_board(solution_text);
