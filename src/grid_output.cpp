@@ -107,7 +107,6 @@ void write_grid(const char* from, const char* end) { write_through_stream(from, 
 // columns, or on grids whose values all have one digit, that digit alone.
 ZIFRA_PER_THREAD const cell_position* solution_cells;
 ZIFRA_PER_THREAD int solution_cell_count;
-ZIFRA_PER_THREAD bool fixed_widths;
 ZIFRA_PER_THREAD int number_width;
 ZIFRA_PER_THREAD int solution_offsets[CELLS];
 constexpr bool ONE_DIGIT = SIZE < 10;
@@ -124,8 +123,7 @@ void print_board() {
 void start_solutions(const cell_position* cells, int count) {
     solution_cells = cells;
     solution_cell_count = count;
-    fixed_widths = same_widths();
-    if (!fixed_widths) return;
+    if (!same_widths()) return;
     number_width = unformatted_output ? 2 : 3;
     solution_end = format_board(solution_text);
     // Each number's last two columns are rewritten: before them a "%3d"
@@ -136,7 +134,7 @@ void start_solutions(const cell_position* cells, int count) {
 }
 
 void print_next_solution(const signed char* values, int same) {
-    if (!fixed_widths) {
+    if (!same_widths()) {
         for (int j = 0; j < solution_cell_count; ++j) board[solution_cells[j].x][solution_cells[j].y] = values[j];
         print_board();
         return;
