@@ -36,12 +36,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #ifdef ZIFRA_BANDS_BUILD_TUNED
 #include <smmintrin.h>
+#include <tmmintrin.h>
 #endif
 #endif
 
@@ -204,7 +206,8 @@ bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2])
 // were filled on the way to it, each after any other branch that filled it
 // before, since a branch searched earlier either lies above the cell's fill
 // (and so fills it again below) or was done before that fill.
-ZIFRA_PER_THREAD signed char filled_values[BANDS * BAND_ROW];
+constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + 15) / 16;  // of sixteen bytes, as a solution is read (read_solution)
+alignas(16) ZIFRA_PER_THREAD signed char filled_values[16 * VALUE_CHUNKS];
 
 // The bands whose places of a value changed since they were last looked
 // at, in what the crossings look at (see fill): bit 3 * v + b for value v
@@ -650,12 +653,60 @@ ZIFRA_PER_THREAD long long placements_left;
 ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a whole found dead
 
 // The list entries of the state just solved, as a held row
-// (held_solutions.h).
-void read_solution(signed char* row) {
+// (held_solutions.h), one entry at a time.
+void read_entries(signed char* row) {
     pad_held_row(row, list_length);
 #pragma GCC unroll 4
     for (int k = 0; k < list_length; ++k) row[k] = filled_values[list_digit[k]];
 }
+
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+// The tuned build reads a solution sixteen entries at a time: each chunk of
+// the row gathers its bytes from every chunk of filled_values with a byte
+// shuffle (SSSE3), by controls made for the list. A control byte of 0x80
+// takes nothing, so the row is zero past the list, as held rows are padded.
+// Making the controls costs as much as reading a few solutions entry by
+// entry, so the first solution of a search is read so, and the controls are
+// made for the second.
+constexpr int ROW_CHUNKS = (CELLS + 15) / 16;
+constexpr char TAKES_NOTHING = static_cast<char>(0x80);
+alignas(16) ZIFRA_PER_THREAD char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][16];
+ZIFRA_PER_THREAD int row_chunks;  // the chunks that hold list entries
+ZIFRA_PER_THREAD long long solutions_read;  // in this search
+
+void start_reading_solutions() { solutions_read = 0; }
+
+void make_gather_controls() {
+    row_chunks = (list_length + 15) / 16;
+    std::memset(gather_controls, TAKES_NOTHING, sizeof gather_controls[0] * static_cast<unsigned>(row_chunks));
+    for (int k = 0; k < list_length; ++k)
+        gather_controls[k / 16][list_digit[k] / 16][k % 16] = static_cast<char>(list_digit[k] % 16);
+}
+
+void read_solution(signed char* row) {
+    if (++solutions_read == 1) {
+        read_entries(row);
+        return;
+    }
+    if (solutions_read == 2) make_gather_controls();
+    __m128i from[VALUE_CHUNKS];
+    for (int c = 0; c < VALUE_CHUNKS; ++c) from[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(filled_values) + c);
+    for (int c = 0; c < row_chunks; ++c) {
+        const auto* controls = reinterpret_cast<const __m128i*>(gather_controls[c]);
+        __m128i gathered = _mm_shuffle_epi8(from[0], _mm_load_si128(controls));
+        for (int f = 1; f < VALUE_CHUNKS; ++f)
+            gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(from[f], _mm_load_si128(controls + f)));
+        // A row's last chunk may be cut short by its end.
+        if (16 * c + 16 <= HELD_ROW)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
+    }
+}
+#else
+void start_reading_solutions() {}
+void read_solution(signed char* row) { read_entries(row); }
+#endif
 
 void print_leaf() {
     signed char row[HELD_ROW];
@@ -801,6 +852,7 @@ void search_from() {
             list_digit[list_length] = static_cast<unsigned char>(BAND_ROW * b + i);
             list_length += static_cast<int>(root.open[b] >> i & 1);
         }
+    start_reading_solutions();
     copy_filled_values();
     for (int k = 0; k < list_length; ++k) board[list_cells[k].x][list_cells[k].y] = 0;
     start_solutions(list_cells, list_length);
