@@ -165,6 +165,7 @@ constexpr band_tables tables = make_tables();
 // on the processors measured, which split them in two.)
 struct quad {
     using vec = __m128i;
+    using lanes = band __attribute__((vector_size(16)));  // vec with operators on each lane
     static constexpr int LANES = 4;
     static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
@@ -310,26 +311,18 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 // loses its lowest place, and a line left with none had one alone. A line
 // without places (a dead end all the same) borrows from the next, which can
 // hide a lone place there but never shows a line of two places as one.
+// Written once for a band's word and for four of them in vector lanes
+// (quad::lanes), whose operators work lane by lane.
 constexpr band LOWEST_OF_LINES = on_every_line(1), LOW_EIGHT = on_every_line(0xFF),
                TOP_OF_LINES = on_every_line(0x100);
 
-inline band alone_on_line(band w) {
-    band rest = w & (w - LOWEST_OF_LINES);
-    band holds_more = (((rest & LOW_EIGHT) + LOW_EIGHT) | rest) & TOP_OF_LINES;
-    band lone_lines = (holds_more ^ TOP_OF_LINES) >> 8;
-    return w & lone_lines * LINE_CELLS;
+template <class words>
+[[gnu::always_inline]] inline words alone_on_line(words w) {
+    words rest = w & (w - LOWEST_OF_LINES);
+    words holds_more = (((rest & LOW_EIGHT) + LOW_EIGHT) | rest) & TOP_OF_LINES;
+    words lone_lines = (holds_more ^ TOP_OF_LINES) >> 8;
+    return w & ((lone_lines << 9) - lone_lines);  // each line's bit over its nine cells
 }
-
-#ifdef __SSE2__
-// The same for four lanes of a band's values.
-[[gnu::always_inline]] inline quad::vec alone_on_line(quad::vec w) {
-    const quad::vec top = quad::all(TOP_OF_LINES), low_eight = quad::all(LOW_EIGHT);
-    quad::vec rest = w & quad::minus(w, quad::all(LOWEST_OF_LINES));
-    quad::vec holds_more = (quad::plus(rest & low_eight, low_eight) | rest) & top;
-    quad::vec lone_lines = quad::down<8>(holds_more ^ top);
-    return w & quad::minus(quad::up<9>(lone_lines), lone_lines);
-}
-#endif
 
 #ifdef __SSE2__
 // The lone places of every value by the singles rules, into found; the
@@ -345,7 +338,7 @@ inline band alone_on_line(band w) {
     for (int j = 0; j < GROUPS; ++j) once[j] = twice[j] = zero;
     for (int b = 0; b < BANDS; ++b)
         for (int j = 0; j < GROUPS; ++j) {
-            vec w = quad::load(s.places[b] + quad::LANES * j), f = alone_on_line(w);
+            vec w = quad::load(s.places[b] + quad::LANES * j), f = vec(alone_on_line(quad::lanes(w)));
             auto look = [&]<int k>() {
                 vec u = w & quad::all(BOX_CELLS << (3 * k));
                 f |= u & quad::equal(u & quad::minus_one(u), zero);  // at most one place
