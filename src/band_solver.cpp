@@ -661,8 +661,7 @@ void read_entries(signed char* row) {
 // Making the controls costs as much as reading a few solutions entry by
 // entry, so the first solution of a search is read so, and the controls are
 // made for the second.
-constexpr int ROW_CHUNKS = (CELLS + 15) / 16;
-static_assert(16 * ROW_CHUNKS == HELD_ROW + 8, "a row's last chunk is read as its last eight bytes");
+constexpr int ROW_CHUNKS = HELD_ROW / 16;
 constexpr char TAKES_NOTHING = static_cast<char>(0x80);
 alignas(16) ZIFRA_PER_THREAD char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][16];
 ZIFRA_PER_THREAD int row_chunks;  // the chunks that hold list entries
@@ -690,10 +689,7 @@ void read_solution(signed char* row) {
         __m128i gathered = _mm_shuffle_epi8(from[0], _mm_load_si128(controls));
         for (int f = 1; f < VALUE_CHUNKS; ++f)
             gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(from[f], _mm_load_si128(controls + f)));
-        if (16 * c + 16 <= HELD_ROW)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
-        else
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
     }
 }
 #else
