@@ -170,7 +170,6 @@ struct quad {
     static vec load(const band* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(band* p, vec x) { _mm_store_si128(reinterpret_cast<__m128i*>(p), x); }
     static vec all(band w) { return _mm_set1_epi32(static_cast<int>(w)); }
-    static vec plus(vec a, vec b) { return _mm_add_epi32(a, b); }
     static vec minus(vec a, vec b) { return _mm_sub_epi32(a, b); }
     static vec minus_one(vec x) { return minus(x, all(1)); }
     static vec equal(vec a, vec b) { return _mm_cmpeq_epi32(a, b); }
@@ -207,8 +206,9 @@ bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2])
 // were filled on the way to it, each after any other branch that filled it
 // before, since a branch searched earlier either lies above the cell's fill
 // (and so fills it again below) or was done before that fill.
-constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + 15) / 16;  // of sixteen bytes, as a solution is read (read_solution)
-alignas(16) ZIFRA_PER_THREAD signed char filled_values[16 * VALUE_CHUNKS];
+constexpr int CHUNK_BYTES = 16;  // filled_values and a held row as read_solution takes them
+constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + CHUNK_BYTES - 1) / CHUNK_BYTES;
+alignas(CHUNK_BYTES) ZIFRA_PER_THREAD signed char filled_values[CHUNK_BYTES * VALUE_CHUNKS];
 
 // The bands whose places of a value changed since they were last looked
 // at, in what the crossings look at (see fill): bit 3 * v + b for value v
@@ -661,19 +661,21 @@ void read_entries(signed char* row) {
 // Making the controls costs as much as reading a few solutions entry by
 // entry, so the first solution of a search is read so, and the controls are
 // made for the second.
-constexpr int ROW_CHUNKS = HELD_ROW / 16;
+constexpr int ROW_CHUNKS = HELD_ROW / CHUNK_BYTES;
 constexpr char TAKES_NOTHING = static_cast<char>(0x80);
-alignas(16) ZIFRA_PER_THREAD char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][16];
+alignas(CHUNK_BYTES) ZIFRA_PER_THREAD char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][CHUNK_BYTES];
 ZIFRA_PER_THREAD int row_chunks;  // the chunks that hold list entries
 ZIFRA_PER_THREAD long long solutions_read;  // in this search
 
 void start_reading_solutions() { solutions_read = 0; }
 
 void make_gather_controls() {
-    row_chunks = (list_length + 15) / 16;
+    row_chunks = (list_length + CHUNK_BYTES - 1) / CHUNK_BYTES;
     std::memset(gather_controls, TAKES_NOTHING, sizeof gather_controls[0] * static_cast<unsigned>(row_chunks));
-    for (int k = 0; k < list_length; ++k)
-        gather_controls[k / 16][list_digit[k] / 16][k % 16] = static_cast<char>(list_digit[k] % 16);
+    for (int k = 0; k < list_length; ++k) {
+        int from = list_digit[k];
+        gather_controls[k / CHUNK_BYTES][from / CHUNK_BYTES][k % CHUNK_BYTES] = static_cast<char>(from % CHUNK_BYTES);
+    }
 }
 
 void read_solution(signed char* row) {
@@ -689,7 +691,7 @@ void read_solution(signed char* row) {
         __m128i gathered = _mm_shuffle_epi8(from[0], _mm_load_si128(controls));
         for (int f = 1; f < VALUE_CHUNKS; ++f)
             gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(from[f], _mm_load_si128(controls + f)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16 * c), gathered);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + CHUNK_BYTES * c), gathered);
     }
 }
 #else
