@@ -206,7 +206,7 @@ bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2])
 // were filled on the way to it, each after any other branch that filled it
 // before, since a branch searched earlier either lies above the cell's fill
 // (and so fills it again below) or was done before that fill.
-constexpr int CHUNK_BYTES = 16;  // filled_values and a held row as read_solution takes them
+constexpr int CHUNK_BYTES = HELD_CHUNK_BYTES;  // filled_values and a held row as read_solution takes them
 constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + CHUNK_BYTES - 1) / CHUNK_BYTES;
 alignas(CHUNK_BYTES) ZIFRA_PER_THREAD signed char filled_values[CHUNK_BYTES * VALUE_CHUNKS];
 

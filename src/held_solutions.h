@@ -12,10 +12,9 @@ ZIFRA_CORE_BEGIN
 
 constexpr int HELD_SOLUTIONS = 1024;  // the most a branch may hold
 constexpr int HELD_WORD_BYTES = 8;
-// A row takes whole vectors of sixteen bytes (two words), as the 9x9 solver
-// writes them.
-constexpr int HELD_ROW = (CELLS + 15) / 16 * 16;
-static_assert(HELD_ROW % HELD_WORD_BYTES == 0);
+// A row takes whole vectors of two words, as the 9x9 solver writes them.
+constexpr int HELD_CHUNK_BYTES = 2 * HELD_WORD_BYTES;
+constexpr int HELD_ROW = (CELLS + HELD_CHUNK_BYTES - 1) / HELD_CHUNK_BYTES * HELD_CHUNK_BYTES;
 
 extern ZIFRA_PER_THREAD signed char held[HELD_SOLUTIONS][HELD_ROW];  // held[i][j]: the value of list entry j
 extern ZIFRA_PER_THREAD int held_count;
