@@ -7,9 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core_namespace.h"
-
-ZIFRA_CORE_BEGIN
+namespace zifra::core {
 
 // Whether the word holds exactly one bit.
 template <typename Word>
@@ -38,4 +36,4 @@ constexpr int bit_count(std::uint64_t m) {
     return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x0101010101010101u) >> 56);
 }
 
-ZIFRA_CORE_END
+}  // namespace zifra::core

@@ -1,0 +1,80 @@
+// The solutions a branch holds back while it is searched as a whole, to be
+// handed on in list order once it is exhausted (both searches: search/ and
+// bands/).
+//
+// A held solution is the row of its list entries' values. Rows are compared
+// eight entries at a time, as words whose first byte weighs most, so a row
+// has room for a last word, and its bytes past the list stay zero.
+#pragma once
+
+#include <cstdint>
+
+#include "solution_sink.h"
+
+namespace zifra::core {
+
+inline constexpr int HELD_SOLUTIONS = 1024;  // the most a branch may hold
+inline constexpr int HELD_WORD_BYTES = 8;
+// A row takes whole vectors of two words, as the 9x9 solver writes them.
+inline constexpr int HELD_CHUNK_BYTES = 2 * HELD_WORD_BYTES;
+
+// How many solutions a branch may hold back before it is walked in list
+// order, and how many placements it may try after its first solution. A
+// branch walked in list order because its parent gave up is likely to give
+// up too, so each level of the walk allows half of what the level above it
+// did, down to one solution: a grid with millions of solutions shows its
+// first grid after about twice the root's allowance instead of a whole
+// allowance per level (a 16x16 grid of one given: 43 ms instead of 213).
+inline constexpr long long WORK_AFTER_FIRST = 50000;
+inline constexpr int HALVINGS = 10;  // HELD_SOLUTIONS >> HALVINGS == 1
+
+// The halvings of a branch at depth of the walk in list order.
+inline int halvings_at(int depth) { return depth < HALVINGS ? depth : HALVINGS; }
+
+template <class G>
+class held_solutions {
+public:
+    static constexpr int ROW = (G::CELLS + HELD_CHUNK_BYTES - 1) / HELD_CHUNK_BYTES * HELD_CHUNK_BYTES;
+
+    signed char rows[HELD_SOLUTIONS][ROW];  // rows[i][j]: the value of list entry j
+    int count = 0;
+    int limit = 0;  // solutions the branch searched as a whole may hold
+
+    // Starts holding the solutions of a branch with the given halvings;
+    // returns the placements it may try once it holds one.
+    long long start_holding(int halvings) {
+        count = 0;
+        limit = HELD_SOLUTIONS >> halvings;
+        return WORK_AFTER_FIRST >> halvings;
+    }
+
+    bool full() const { return count == limit; }
+
+    // Zeros the row past its first length entries, up to the end of the
+    // last word that the comparison reads.
+    static void pad_row(signed char* row, int length) {
+        for (int j = length; j < ROW && j % HELD_WORD_BYTES != 0; ++j) row[j] = 0;
+    }
+
+    // Hands the held solutions to the sink in list order, by their first
+    // length entries, adding each to handed. Returns false when the sink
+    // asked to stop.
+    bool hand_over(solution_sink<G>& sink, int length, long long& handed);
+
+private:
+    using held_word = std::uint64_t;
+    // A held solution in the sort: its word where the solutions start to
+    // differ, as a number that orders as the row does.
+    struct sort_key {
+        held_word word;
+        int row;
+    };
+    sort_key sort_keys_[HELD_SOLUTIONS];
+
+    held_word word_at(int row, int at) const;
+    bool held_before(int a, int b, int at, int length) const;
+    int first_difference(int length) const;
+    int shared_values(const sort_key& a, const sort_key& b, int at, int length) const;
+};
+
+}  // namespace zifra::core
