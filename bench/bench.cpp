@@ -35,10 +35,9 @@
 #include <vector>
 
 #include "collection_line.h"
-#include "geometry.h"
 #include "reference_search.h"
 #include "run_puzzle.h"
-#include "search.h"
+#include "test_geometry.h"
 
 extern char** environ;
 
@@ -66,14 +65,17 @@ double seconds_since(clock_type::time_point start) {
 clock_type::time_point reference_deadline;
 bool past_deadline() { return clock_type::now() > reference_deadline; }
 
-long long solutions_of_last_run() { return solution_count; }
+long long last_solutions;  // of the last run
 
-double run_once(const std::string& text, void (*search_with)(int)) {
-    solution_count = 1;  // a determined grid is one solution; a search resets it
+double run_once(const std::string& text, search_kind search) {
     auto start = clock_type::now();
-    run_puzzle(text.data(), text.size(), search_with);
-    return seconds_since(start);
+    puzzle_run run = run_puzzle(text.data(), text.size(), search);
+    double t = seconds_since(start);
+    last_solutions = run.result.solutions;
+    return t;
 }
+
+long long solutions_of_last_run() { return last_solutions; }
 
 struct timing {
     double best;
@@ -83,8 +85,8 @@ struct timing {
 constexpr int BEST_OF = 3;
 
 timing best_of_three(const std::string& text) {
-    timing t{run_once(text, search), solutions_of_last_run()};
-    for (int i = 1; i < BEST_OF; ++i) t.best = std::min(t.best, run_once(text, search));
+    timing t{run_once(text, search_kind::program), solutions_of_last_run()};
+    for (int i = 1; i < BEST_OF; ++i) t.best = std::min(t.best, run_once(text, search_kind::program));
     return t;
 }
 
@@ -98,7 +100,7 @@ bool run_capped(const std::string& text, double cap, timing& t) {
     if (pid == 0) {
         close(channel[0]);
         alarm(static_cast<unsigned>(cap + 0.999));
-        timing result{run_once(text, search), solutions_of_last_run()};
+        timing result{run_once(text, search_kind::program), solutions_of_last_run()};
         if (write(channel[1], &result, sizeof result) != sizeof result) _exit(1);
         _exit(0);
     }
@@ -211,7 +213,7 @@ int main(int argc, char** argv) {
             reference_stopped = false;
             reference_deadline = clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
                                                          std::chrono::duration<double>(cap));
-            reference_total += run_once(puzzles[i], reference_search);
+            reference_total += run_once(puzzles[i], search_kind::reference);
             cut += reference_stopped;
             fast_total += times[i];
             ++picks;

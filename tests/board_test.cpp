@@ -13,8 +13,15 @@
 #include "board.h"
 #include "cell_tables.h"
 #include "core_assert.h"
+#include "test_geometry.h"
 
 namespace {
+
+using namespace zifra::core;
+using tables_type = cell_tables<G>;
+constexpr const tables_type& tables = cell_tables_of<G>;
+constexpr int UNITS = tables_type::UNITS;
+int cell_index(int x, int y) { return tables_type::cell_index(x, y); }
 
 // Each program's grid, its boxes 3 across by 2 down, 3 by 3, 4 across by 3
 // down, 4 by 4 and 5 by 5: every cell is drawn as the letter of its box, boxes
@@ -112,17 +119,22 @@ const drawn_layout* layout_of_this_build() {
 int drawn_box(int x, int y) { return layout_of_this_build()->lines[y][x] - 'a'; }
 bool drawn_same_box(int x1, int y1, int x2, int y2) { return drawn_box(x1, y1) == drawn_box(x2, y2); }
 
+// An empty board, every value free.
 class Board : public ::testing::Test {
   protected:
-    void SetUp() override {
-        init_tables();
-        for (auto& column : board)
+    board<G> b;
+
+    void SetUp() override { clear(); }
+    void clear() {
+        for (auto& column : b.cells)
             for (signed char& cell : column) cell = 0;
+        b.free_every_value();
     }
 };
 
+// Whether two cells share a box, as the tables say.
 bool same_box(int x1, int y1, int x2, int y2) {
-    return box_of_x[x1] == box_of_x[x2] && box_of_y[y1] == box_of_y[y2];
+    return tables.units_of_cell[cell_index(x1, y1)].box == tables.units_of_cell[cell_index(x2, y2)].box;
 }
 
 TEST(Layout, BuildIsOneOfTheDrawnGrids) {
@@ -141,18 +153,15 @@ TEST(Layout, BuildIsOneOfTheDrawnGrids) {
 }
 
 // The tables say of every two cells whether they share a box as the
-// drawing does, and number the boxes as its letters.
+// drawing does, and number the boxes as its letters; the board's masks of a
+// box are those of the drawn box.
 TEST_F(Board, BoxesAreTheDrawnOnes) {
     ASSERT_NE(layout_of_this_build(), nullptr);
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
             int box = drawn_box(x, y);
-            EXPECT_EQ(box_of_y[y] * BOXES_ACROSS + box_of_x[x], box) << x << "," << y;
-            int first_x = x, first_y = y;  // the drawn box's top left cell
-            while (first_x > 0 && drawn_box(first_x - 1, y) == box) --first_x;
-            while (first_y > 0 && drawn_box(x, first_y - 1) == box) --first_y;
-            EXPECT_EQ(box_first_x[x], first_x) << x << "," << y;
-            EXPECT_EQ(box_first_y[y], first_y) << x << "," << y;
+            EXPECT_EQ(tables.units_of_cell[cell_index(x, y)].box, 2 * SIZE + box) << x << "," << y;
+            EXPECT_EQ(tables_type::box_unit(x, y), 2 * SIZE + box) << x << "," << y;
             for (int x2 = 0; x2 < SIZE; ++x2)
                 for (int y2 = 0; y2 < SIZE; ++y2)
                     ASSERT_EQ(same_box(x, y, x2, y2), drawn_same_box(x, y, x2, y2))
@@ -160,65 +169,56 @@ TEST_F(Board, BoxesAreTheDrawnOnes) {
         }
 }
 
-// The unit tables hold the drawn boxes: a box's cells across, then down.
-TEST(Layout, BoxUnitsAreTheDrawnBoxes) {
+// The unit tables hold the drawn lines, columns and boxes: a box's cells
+// across, then down.
+TEST(Layout, UnitsAreTheDrawnOnes) {
     ASSERT_NE(layout_of_this_build(), nullptr);
-    build_cell_tables();
+    for (int i = 0; i < SIZE; ++i)
+        for (int j = 0; j < SIZE; ++j) {
+            EXPECT_EQ(tables.unit_cells[i][j], cell_index(j, i)) << "line " << i;
+            EXPECT_EQ(tables.unit_cells[SIZE + i][j], cell_index(i, j)) << "column " << i;
+            EXPECT_EQ(tables.units_of_cell[cell_index(j, i)].line, i);
+            EXPECT_EQ(tables.units_of_cell[cell_index(i, j)].column, SIZE + i);
+        }
     for (int box = 0; box < SIZE; ++box) {
         std::vector<int> drawn;
         for (int y = 0; y < SIZE; ++y)
             for (int x = 0; x < SIZE; ++x)
                 if (drawn_box(x, y) == box) drawn.push_back(cell_index(x, y));
         ASSERT_EQ(drawn.size(), static_cast<std::size_t>(SIZE)) << "box " << box;
-        std::vector<int> table(unit_cells[2 * SIZE + box], unit_cells[2 * SIZE + box] + SIZE);
+        std::vector<int> table(tables.unit_cells[2 * SIZE + box], tables.unit_cells[2 * SIZE + box] + SIZE);
         EXPECT_EQ(table, drawn) << "box " << box;
-        for (int cell : drawn) EXPECT_EQ(units_of_cell[cell].box, 2 * SIZE + box);
+        for (int cell : drawn) EXPECT_EQ(tables.units_of_cell[cell].box, 2 * SIZE + box);
     }
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) {
-            int cell = cell_index(x, y);
-            int peers = 0;
-            for (int x2 = 0; x2 < SIZE; ++x2)
-                for (int y2 = 0; y2 < SIZE; ++y2)
-                    peers += (x2 == x || y2 == y || drawn_same_box(x, y, x2, y2)) && !(x2 == x && y2 == y);
-            ASSERT_EQ(peers, PEERS);
-            std::vector<int> table(peers_of_cell[cell], peers_of_cell[cell] + PEERS);
-            for (int p : table)
-                EXPECT_TRUE(p % SIZE == x || p / SIZE == y || drawn_same_box(x, y, p % SIZE, p / SIZE))
-                    << x << "," << y << " has " << p % SIZE << "," << p / SIZE;
-            std::sort(table.begin(), table.end());
-            EXPECT_EQ(std::unique(table.begin(), table.end()), table.end()) << x << "," << y;
-        }
 }
 
 // A cell's places lead back to it through unit_cells, and the crossings are
 // where the drawn boxes meet the lines and columns.
 TEST(Layout, PlacesAndCrossingsMatchTheUnits) {
     ASSERT_NE(layout_of_this_build(), nullptr);
-    build_cell_tables();
     auto in_unit = [](int cell, int u) {
-        const cell_units& units = units_of_cell[cell];
+        const cell_units& units = tables.units_of_cell[cell];
         return units.line == u || units.column == u || units.box == u;
     };
     // The places of unit u whose cells lie in unit w.
     auto places_within = [&](int u, int w) {
         place_mask m = 0;
         for (int j = 0; j < SIZE; ++j)
-            if (in_unit(unit_cells[u][j], w)) m |= place_mask{1} << j;
+            if (in_unit(tables.unit_cells[u][j], w)) m |= place_mask{1} << j;
         return m;
     };
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             int cell = cell_index(x, y);
-            const cell_units& units = units_of_cell[cell];
+            const cell_units& units = tables.units_of_cell[cell];
             const int own_units[3] = {units.line, units.column, units.box};
             for (int k : {IN_LINE, IN_COLUMN, IN_BOX}) {
-                const unit_place& place = places_of_cell[cell][k];
+                const unit_place& place = tables.places_of_cell[cell][k];
                 ASSERT_EQ(place.unit, own_units[k]) << x << "," << y;
                 ASSERT_EQ(std::bitset<32>(place.bit).count(), 1u) << x << "," << y;
-                EXPECT_EQ(unit_cells[place.unit][std::countr_zero(place.bit)], cell) << x << "," << y;
+                EXPECT_EQ(tables.unit_cells[place.unit][std::countr_zero(place.bit)], cell) << x << "," << y;
             }
-            const cell_crossings& cross = crossings_of_cell[cell];
+            const cell_crossings& cross = tables.crossings_of_cell[cell];
             EXPECT_EQ(cross.on_line, places_within(units.line, units.box)) << x << "," << y;
             EXPECT_EQ(cross.on_column, places_within(units.column, units.box)) << x << "," << y;
             place_mask box_places = (place_mask{1} << SIZE) - 1;
@@ -228,22 +228,22 @@ TEST(Layout, PlacesAndCrossingsMatchTheUnits) {
         }
     for (int u = 0; u < UNITS; ++u)
         for (int j = 0; j < SIZE; ++j)
-            for (const unit_crossing& c : crossings_at[u][j]) {
+            for (const unit_crossing& c : tables.crossings_at[u][j]) {
                 if (c.here == 0) {
                     EXPECT_LT(u, 2 * SIZE) << "a box crosses a line and a column at each place";
                     continue;
                 }
                 EXPECT_TRUE(c.here >> j & 1) << u << "," << j;
-                EXPECT_TRUE(in_unit(unit_cells[u][j], c.unit)) << u << "," << j;
+                EXPECT_TRUE(in_unit(tables.unit_cells[u][j], c.unit)) << u << "," << j;
                 EXPECT_EQ(c.here, places_within(u, c.unit)) << u << "," << j;
                 EXPECT_EQ(c.there, places_within(c.unit, u)) << u << "," << j;
             }
 }
 
-#if ZIFRA_SIZE == 12
 // A few cells of the 12x12 grid (boxes 4 across, 3 down), written out:
 // boxes break after every 4th cell of a line and every 3rd line.
 TEST_F(Board, TwelveByTwelveBoxesBreakAfterFourCellsAndThreeLines) {
+    if (SIZE != 12) GTEST_SKIP() << "a 12x12 grid only";
     struct pair {
         int x1, y1, x2, y2;
         bool shared;
@@ -257,18 +257,17 @@ TEST_F(Board, TwelveByTwelveBoxesBreakAfterFourCellsAndThreeLines) {
         EXPECT_EQ(same_box(p.x1, p.y1, p.x2, p.y2), p.shared)
             << "(" << p.x1 << "," << p.y1 << ") and (" << p.x2 << "," << p.y2 << ")";
 }
-#endif
 
 TEST_F(Board, ValueBitsStartAtBitTwo) {
-    EXPECT_EQ(value_bit[1], 4u);
-    EXPECT_EQ(value_bit[SIZE], value_mask{1} << (SIZE + 1));
-    EXPECT_EQ(all_values, ((value_mask{1} << SIZE) - 1) << 2);
-    for (int v = 1; v <= SIZE; ++v) EXPECT_EQ(value_clear[v], ~value_bit[v]);
+    EXPECT_EQ(value_bit(1), 4u);
+    EXPECT_EQ(value_bit(SIZE), value_mask{1} << (SIZE + 1));
+    EXPECT_EQ(board<G>::ALL_VALUES, ((value_mask{1} << SIZE) - 1) << 2);
+    for (int v = 1; v <= SIZE; ++v) EXPECT_EQ(lowest_value(value_bit(v)), v);
 }
 
 TEST_F(Board, EveryCellStartsWithEveryCandidate) {
     for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) EXPECT_EQ(candidates_of(x, y), all_values);
+        for (int y = 0; y < SIZE; ++y) EXPECT_EQ(b.candidates_of(x, y), board<G>::ALL_VALUES);
 }
 
 // A placed value leaves the candidates of exactly the cell's peers: its line,
@@ -279,17 +278,17 @@ TEST_F(Board, PlacedValueLeavesExactlyThePeers) {
     const int expected_peers = 3 * (SIZE - 1) - (layout->box_w - 1) - (layout->box_h - 1);
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y) {
-            init_tables();
+            clear();
             const int v = (x + y) % SIZE + 1;
-            place_value(v, x, y);
-            EXPECT_EQ(board[x][y], v);
+            b.place_value(v, x, y);
+            EXPECT_EQ(b.cells[x][y], v);
             int lost = 0;
             for (int px = 0; px < SIZE; ++px)
                 for (int py = 0; py < SIZE; ++py) {
                     const bool peer = (px == x || py == y || drawn_same_box(px, py, x, y));
-                    const bool has_v = (candidates_of(px, py) & value_bit[v]) != 0;
+                    const bool has_v = (b.candidates_of(px, py) & value_bit(v)) != 0;
                     EXPECT_EQ(has_v, !peer) << px << "," << py;
-                    EXPECT_EQ(std::bitset<32>(candidates_of(px, py)).count(),
+                    EXPECT_EQ(std::bitset<32>(b.candidates_of(px, py)).count(),
                               static_cast<std::size_t>(SIZE - peer));
                     lost += peer && !(px == x && py == y);
                 }
@@ -298,22 +297,19 @@ TEST_F(Board, PlacedValueLeavesExactlyThePeers) {
 }
 
 TEST_F(Board, RemoveUndoesPlaceExactly) {
-    place_value(1, 0, 0);
-    place_value(2, SIZE - 1, SIZE - 1);
-    value_mask rows[SIZE], cols[SIZE], boxes[BOXES_ACROSS][BOXES_DOWN];
-    std::copy(std::begin(row_free), std::end(row_free), rows);
-    std::copy(std::begin(col_free), std::end(col_free), cols);
-    std::copy(&box_free[0][0], &box_free[0][0] + BOXES_ACROSS * BOXES_DOWN, &boxes[0][0]);
+    b.place_value(1, 0, 0);
+    b.place_value(2, SIZE - 1, SIZE - 1);
+    const board<G> before = b;
 
     const int x = BOX_W, y = BOX_H;  // an empty cell outside both placed cells' units
-    ASSERT_TRUE(candidates_of(x, y) & value_bit[SIZE]);
-    place_value(SIZE, x, y);
-    remove_value(SIZE, x, y);
+    ASSERT_TRUE(b.candidates_of(x, y) & value_bit(SIZE));
+    b.place_value(SIZE, x, y);
+    b.remove_value(SIZE, x, y);
 
-    EXPECT_EQ(board[x][y], 0);
-    EXPECT_TRUE(std::equal(std::begin(row_free), std::end(row_free), rows));
-    EXPECT_TRUE(std::equal(std::begin(col_free), std::end(col_free), cols));
-    EXPECT_TRUE(std::equal(&box_free[0][0], &box_free[0][0] + BOXES_ACROSS * BOXES_DOWN, &boxes[0][0]));
+    EXPECT_EQ(b.cells[x][y], 0);
+    EXPECT_TRUE(std::equal(std::begin(b.row_free), std::end(b.row_free), before.row_free));
+    EXPECT_TRUE(std::equal(std::begin(b.col_free), std::end(b.col_free), before.col_free));
+    EXPECT_TRUE(std::equal(&b.box_free[0][0], &b.box_free[0][0] + BOXES_ACROSS * BOXES_DOWN, &before.box_free[0][0]));
 }
 
 // Where asserts are on, the core stops at a broken precondition instead of
@@ -321,9 +317,9 @@ TEST_F(Board, RemoveUndoesPlaceExactly) {
 // second time.
 #if ZIFRA_ASSERTS_ON
 TEST_F(Board, PlacingANonCandidateAborts) {
-    place_value(1, 0, 0);
-    EXPECT_DEATH(place_value(1, SIZE - 1, 0), "core precondition failed");
-    EXPECT_DEATH(remove_value(2, 0, 0), "core precondition failed");
+    b.place_value(1, 0, 0);
+    EXPECT_DEATH(b.place_value(1, SIZE - 1, 0), "core precondition failed");
+    EXPECT_DEATH(b.remove_value(2, 0, 0), "core precondition failed");
 }
 #endif
 

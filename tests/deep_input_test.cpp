@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "geometry.h"
 #include "messages.h"
+#include "test_geometry.h"
 
 namespace {
+
+namespace text = zifra::core::text;
 
 struct run_result {
     std::string out;

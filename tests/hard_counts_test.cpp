@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "grid_output.h"
 #include "run_puzzle.h"
 #include "sat_engine.h"
-#include "search.h"
+#include "test_geometry.h"
 
 #ifdef __clang__
 #pragma clang diagnostic ignored "-Wsign-conversion"
@@ -97,16 +96,15 @@ bool before_in_list_order(const std::vector<int>& a, const std::vector<int>& b) 
 }
 
 TEST(HardCounts, SatSolverCountsInListOrder) {
-    if (!SAT_ENGINE) GTEST_SKIP() << "built without the SAT library; these grids take the own search too long";
+    if (!zifra::core::SAT_ENGINE) GTEST_SKIP() << "built without the SAT library; these grids take the own search too long";
     std::vector<hard_puzzle> table = read_table();
     ASSERT_FALSE(table.empty());
     for (const hard_puzzle& p : table) {
-        unformatted_output = 1;
-        std::string out = captured_run(puzzle_text(p.givens), search);
-        unformatted_output = 0;
+        puzzle_run run;
+        std::string out = captured_run(puzzle_text(p.givens), search_kind::program, true, &run);
         std::vector<std::vector<int>> grids = grids_in(out);
         std::string where = "table line " + std::to_string(p.line);
-        EXPECT_EQ(solution_count, p.count) << where;
+        EXPECT_EQ(run.result.solutions, p.count) << where;
         ASSERT_EQ(static_cast<long long>(grids.size()), p.count) << where;
         for (std::size_t i = 0; i < grids.size(); ++i) {
             EXPECT_EQ(faults(grids[i], p.givens), "") << where << ", grid " << i;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "matching.h"
+#include "test_geometry.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::string shown(const slots m[SIZE]) {
 void expect_as_oracle(const slots allowed[SIZE], const std::string& what) {
     slots kept[SIZE], expected[SIZE];
     bool possible = expected_kept(allowed, expected);
-    ASSERT_EQ(match_all(allowed, kept), possible) << what << ": " << shown(allowed);
+    ASSERT_EQ(zifra::core::match_all<G>(allowed, kept), possible) << what << ": " << shown(allowed);
     if (!possible) return;
     for (int j = 0; j < SIZE; ++j)
         EXPECT_EQ(kept[j], expected[j]) << what << ", item " << j << ": " << shown(allowed);
@@ -105,7 +106,7 @@ TEST(MatchAll, NamedShapes) {
         for (slots& m : allowed) m = ALL;
         s.lay(allowed);
         slots kept[SIZE];
-        EXPECT_EQ(match_all(allowed, kept), s.possible) << s.name;
+        EXPECT_EQ(zifra::core::match_all<G>(allowed, kept), s.possible) << s.name;
         expect_as_oracle(allowed, s.name);
     }
 }

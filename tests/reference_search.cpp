@@ -1,12 +1,8 @@
 #include "reference_search.h"
 
-#include "board.h"
-#include "deduce.h"
-#include "grid_output.h"
-#include "search.h"
-
 bool (*reference_out_of_time)();
 bool reference_stopped;
+long long reference_solutions;
 
 namespace {
 
@@ -21,21 +17,28 @@ bool stop_now() {
 
 }  // namespace
 
-void reference_search(int k) {
-    if (stop_now()) return;
-    if (k == pending_left) {
-        ++solution_count;
-        print_board();
-        return;
+long long reference_solver::search(zifra::core::board<G>& b, zifra::core::solution_sink<G>&) {
+    reference_solutions = 0;
+    walk(b, 0);
+    return reference_solutions;
+}
+
+// False once the printer failed.
+bool reference_solver::walk(zifra::core::board<G>& b, int k) {
+    if (stop_now()) return true;
+    if (k == deduction_.pending_left) {
+        ++reference_solutions;
+        return printer_.print_grid(b.cells);
     }
-    int x = pending[k].x;
-    int y = pending[k].y;
-    value_mask m = candidates_of(x, y);
-    if (m == 0) return;
+    int x = deduction_.pending[k].x;
+    int y = deduction_.pending[k].y;
+    zifra::core::value_mask m = b.candidates_of(x, y);
     for (int v = 1; v <= SIZE; ++v)
-        if (m & value_bit[v]) {
-            place_value(v, x, y);
-            reference_search(k + 1);
-            remove_value(v, x, y);
+        if (m & zifra::core::value_bit(v)) {
+            b.place_value(v, x, y);
+            bool printed = walk(b, k + 1);
+            b.remove_value(v, x, y);
+            if (!printed) return false;
         }
+    return true;
 }

@@ -12,12 +12,25 @@
 #include <unistd.h>
 #endif
 
-#include "board.h"
-#include "puzzle_reader.h"
-#include "solve.h"
+#include "reference_search.h"
 
-bool run_puzzle(const char* text, std::size_t length, void (*search_with)(int)) {
-    init_tables();
+namespace {
+
+using solver_type = zifra::programs::program_solver<G>::type;
+
+solver_type& program_solver() {
+    static solver_type* solver = [] {
+        auto* made = zifra::programs::make_in_heap<solver_type>();
+        if constexpr (zifra::core::SAT_ENGINE && SIZE >= 20)
+            made->use_branch_engine(new zifra::core::sat_engine<G>);
+        return made;
+    }();
+    return *solver;
+}
+
+}  // namespace
+
+puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, bool unformatted) {
 #ifdef _WIN32
     std::FILE* in = std::tmpfile();
     std::fwrite(text, 1, length, in);
@@ -25,20 +38,28 @@ bool run_puzzle(const char* text, std::size_t length, void (*search_with)(int)) 
 #else
     std::FILE* in = fmemopen(const_cast<char*>(text), length, "rb");
 #endif
-    read_puzzle(in);
+    zifra::programs::grid_printer<G> printer(unformatted);
+    puzzle_run run;
+    if (search == search_kind::program) {
+        solver_type& solver = program_solver();
+        run.result = zifra::programs::run_puzzle(in, solver, printer, unformatted);
+        run.open_after_deduction = solver.deduced().pending_left;
+    } else {
+        reference_solver reference(printer);
+        run.result = zifra::programs::run_puzzle(in, reference, printer, unformatted);
+    }
     std::fclose(in);
-    bool searched = solve_puzzle(search_with);
     std::fflush(stdout);
-    return searched;
+    return run;
 }
 
-std::string captured_run(const std::string& text, void (*search_with)(int), bool* searched) {
+std::string captured_run(const std::string& text, search_kind search, bool unformatted, puzzle_run* run) {
     std::fflush(stdout);
     std::FILE* capture = std::tmpfile();
     int saved = dup(fileno(stdout));
     dup2(fileno(capture), fileno(stdout));
-    bool did_search = run_puzzle(text.data(), text.size(), search_with);
-    if (searched != nullptr) *searched = did_search;
+    puzzle_run done = run_puzzle(text.data(), text.size(), search, unformatted);
+    if (run != nullptr) *run = done;
     std::fflush(stdout);
     dup2(saved, fileno(stdout));
     close(saved);

@@ -1,18 +1,30 @@
-// One run of the solver on a puzzle text held in memory, from reading it to
+// One run of a program on a puzzle text held in memory, from reading it to
 // the count line, as the program does after its options: for the tests and
-// the benchmark, which run many puzzles in one process.
+// the benchmark, which run many puzzles in one process. The program's solver
+// is made once and used for every run, as the tool uses one.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// Resets the tables, reads the text, deduces and, if cells stay open, prints
-// the search banner, searches with the given search (the program's or the
-// reference) and prints the count line. Output goes to standard output.
-// Returns whether it searched. A faulty puzzle ends the process, as it
-// ends the program.
-bool run_puzzle(const char* text, std::size_t length, void (*search_with)(int));
+#include "program_run.h"
+
+enum class search_kind {
+    program,    // the program's own solver
+    reference,  // the blind reference search (reference_search.h)
+};
+
+struct puzzle_run {
+    zifra::programs::run_result result;
+    int open_after_deduction = 0;  // when it searched: the cells deduction left open
+};
+
+// Reads the text, deduces and, if cells stay open, prints the search banner,
+// searches with the given search and prints the count line, to standard
+// output, with the program's messages on standard error.
+puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, bool unformatted = false);
 
 // The same run with its standard output caught and returned (through a
 // temporary file, so that the program's own writes are caught as they are).
-std::string captured_run(const std::string& text, void (*search_with)(int), bool* searched = nullptr);
+std::string captured_run(const std::string& text, search_kind search, bool unformatted = false,
+                         puzzle_run* run = nullptr);

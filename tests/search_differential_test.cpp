@@ -6,17 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "deduce.h"
-#include "grid_output.h"
+#include "deduction.h"
 #include "reference_search.h"
 #include "run_puzzle.h"
-#include "search.h"
+#include "test_geometry.h"
 
 // Every index here is an int, as in the program; clang's -Wconversion also
 // counts each int used as a vector index, which g++'s does not.
@@ -100,7 +99,7 @@ void falsify_a_given(grid& g) {
 }
 
 std::string puzzle_text(const grid& g);
-std::string output_of(const std::string& text, void (*search_with)(int), bool& searched);
+std::string output_of(const std::string& text, search_kind search, puzzle_run& run, bool unformatted = false);
 
 // Blanks cells while the solution stays unique, until deduction no longer
 // completes the grid: one solution that only the search finds.
@@ -108,10 +107,10 @@ void blank_until_search_needed(grid& g) {
     for (int cell : permutation(CELLS)) {
         int given = g[cell];
         g[cell] = 0;
-        bool searched = false;
-        output_of(puzzle_text(g), search, searched);
-        if (searched && solution_count > 1) g[cell] = given;
-        else if (searched) return;
+        puzzle_run run;
+        output_of(puzzle_text(g), search_kind::program, run);
+        if (run.result.searched && run.result.solutions > 1) g[cell] = given;
+        else if (run.result.searched) return;
     }
 }
 
@@ -127,10 +126,10 @@ std::string puzzle_text(const grid& g) {
 // The reference is asked every 65536 steps whether to stop; it stops after
 // a few million steps or a few thousand solutions.
 int reference_questions;
-bool reference_ran_long() { return ++reference_questions > 100 || solution_count > 3000; }
+bool reference_ran_long() { return ++reference_questions > 100 || reference_solutions > 3000; }
 
-std::string output_of(const std::string& text, void (*search_with)(int), bool& searched) {
-    return captured_run(text, search_with, &searched);
+std::string output_of(const std::string& text, search_kind search, puzzle_run& run, bool unformatted) {
+    return captured_run(text, search, unformatted, &run);
 }
 
 struct coverage {
@@ -143,20 +142,22 @@ bool compare(const grid& g, bool unformatted, coverage& seen, const std::string&
     int open = 0;
     for (int v : g) open += v == 0;
     if (open == 0) return false;
-    unformatted_output = unformatted;
     reference_questions = 0;
     reference_stopped = false;
     reference_out_of_time = reference_ran_long;
-    bool searched = false;
-    std::string expected = output_of(text, reference_search, searched);
+    puzzle_run reference, program;
+    std::string expected = output_of(text, search_kind::reference, reference, unformatted);
     if (reference_stopped) {
         ++seen.left_out;
         return false;
     }
-    long long count = solution_count;
-    bool stalled = pending_left == open;
-    std::string actual = output_of(text, search, searched);
+    long long count = reference.result.solutions;
+    std::string actual = output_of(text, search_kind::program, program, unformatted);
     EXPECT_EQ(actual, expected) << what << "\n" << text;
+    EXPECT_EQ(program.result.status, reference.result.status) << what;
+    EXPECT_EQ(program.result.solutions, count) << what;
+    bool searched = program.result.searched;
+    bool stalled = program.open_after_deduction == open;
     ++seen.compared;
     if (!searched) ++seen.determined;
     else if (stalled) ++seen.stalled_at_once;
@@ -208,7 +209,6 @@ TEST(SearchDifferential, SameBytesAsTheReference) {
         }
         compare(g, seed % 7 == 0, seen, what);
     }
-    unformatted_output = 0;
     std::printf("compared %d, left out %d, determined %d; solutions none %d, one %d, two %d, more %d; "
                 "deduction stalled at once %d\n",
                 seen.compared, seen.left_out, seen.determined, seen.none, seen.one, seen.two, seen.many,
@@ -324,30 +324,14 @@ void record_dead_ends(const plain_grid& p, pass_record& record) {
         }
 }
 
-// Loads the givens into the program's board and masks, as the program's
-// deduction is then asked about single cells.
-void load_into_program(const grid& g) {
-    init_tables();
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) {
-            int v = g[static_cast<std::size_t>(y * SIZE + x)];
-            board[x][y] = static_cast<signed char>(v);
-            if (v != 0) place_value(v, x, y);
-        }
-}
-
 // The passes as the rules state them: the open cells in column order, each
 // pass walking them first to last, a placement seen at once by the cells
-// after it, until a pass places nothing. Along the way the program's
-// lone_candidate and hidden_single are asked about every cell looked at (its
-// board and masks kept in step) and must name the same values.
-std::vector<int> plain_passes(const grid& g, pass_record& record, plain_grid& p, const std::string& what) {
-    load_into_program(g);
+// after it, until a pass places nothing.
+std::vector<int> plain_passes(pass_record& record, plain_grid& p) {
     std::vector<int> open;  // x * SIZE + y, in column order
     for (int x = 0; x < SIZE; ++x)
         for (int y = 0; y < SIZE; ++y)
             if (p.at(x, y) == 0) open.push_back(x * SIZE + y);
-    int disagreements = 0;
     for (bool placed = true; placed && !open.empty();) {
         placed = false;
         std::vector<int> kept;
@@ -356,12 +340,6 @@ std::vector<int> plain_passes(const grid& g, pass_record& record, plain_grid& p,
             plain_single why;
             int lone = plain_lone_candidate(p, x, y);
             int hidden = plain_hidden_single(p, x, y, &why);
-            if (disagreements < 5 && (lone_candidate(x, y) != lone || hidden_single(x, y) != hidden)) {
-                ++disagreements;
-                ADD_FAILURE() << what << ": cell (" << x << "," << y << ") lone candidate " << lone_candidate(x, y)
-                              << " (plainly " << lone << "), hidden single " << hidden_single(x, y)
-                              << " (plainly " << hidden << ")";
-            }
             int v = lone != 0 ? lone : hidden;
             if (v == 0) {
                 kept.push_back(cell);
@@ -374,7 +352,6 @@ std::vector<int> plain_passes(const grid& g, pass_record& record, plain_grid& p,
                 record.by_box_alone += why.box;
             }
             p.put(v, x, y);
-            place_value(v, x, y);
             placed = true;
         }
         record.passes_that_placed += placed;
@@ -385,6 +362,9 @@ std::vector<int> plain_passes(const grid& g, pass_record& record, plain_grid& p,
 }
 
 TEST(DeduceDifferential, SamePassesAsThePlainRules) {
+    // One deduction for every puzzle, as a solver keeps one.
+    auto owned = std::make_unique<zifra::core::deduction<G>>();
+    zifra::core::deduction<G>& deduction = *owned;
     int stalled = 0, complete = 0, cascades = 0, cells_without_candidate = 0, values_without_place = 0;
     pass_record all;
     for (int seed = 1; seed <= 300; ++seed) {
@@ -396,17 +376,23 @@ TEST(DeduceDifferential, SamePassesAsThePlainRules) {
         std::string what = "seed " + std::to_string(seed);
         pass_record record;
         plain_grid expected(g);
-        std::vector<int> expected_open = plain_passes(g, record, expected, what);
+        std::vector<int> expected_open = plain_passes(record, expected);
 
-        load_into_program(g);
-        init_tables();  // deduce places the givens itself
+        zifra::core::board<G> b;
+        for (int x = 0; x < SIZE; ++x)
+            for (int y = 0; y < SIZE; ++y) b.cells[x][y] = static_cast<signed char>(g[static_cast<std::size_t>(y * SIZE + x)]);
         std::vector<int> open;
-        if (deduce() == 0)
-            for (int i = 0; i < pending_left; ++i) open.push_back(pending[i].x * SIZE + pending[i].y);
+        zifra::core::deduction_outcome outcome = deduction.deduce(b);
+        ASSERT_TRUE(outcome.kind == zifra::core::deduction_outcome::open ||
+                    outcome.kind == zifra::core::deduction_outcome::determined)
+            << what;
+        if (outcome.kind == zifra::core::deduction_outcome::open)
+            for (int i = 0; i < deduction.pending_left; ++i)
+                open.push_back(deduction.pending[i].x * SIZE + deduction.pending[i].y);
         EXPECT_EQ(open, expected_open) << what;
         int differing = 0;
         for (int x = 0; x < SIZE; ++x)
-            for (int y = 0; y < SIZE; ++y) differing += board[x][y] != expected.at(x, y);
+            for (int y = 0; y < SIZE; ++y) differing += b.cells[x][y] != expected.at(x, y);
         EXPECT_EQ(differing, 0) << what << ": cells that differ from the plain passes";
         if (open.empty()) ++complete;
         else ++stalled;

@@ -2,23 +2,16 @@
 
 #include <stdexcept>
 
-// Each geometry's core, in the namespace it was compiled into.
-#define ZIFRA_DECLARE_CORE(name) \
-    namespace name {             \
-    extern const zifra::engine core_engine; \
-    }
-ZIFRA_DECLARE_CORE(core6)
-ZIFRA_DECLARE_CORE(core9)
-ZIFRA_DECLARE_CORE(core12)
-ZIFRA_DECLARE_CORE(core16)
-ZIFRA_DECLARE_CORE(core25)
+#include "engine_core.h"
+#include "geometries.h"
 
 namespace zifra {
 
 const engine& engine_for(const geometry& shape) {
-    for (const engine* e : {&core6::core_engine, &core9::core_engine, &core12::core_engine,
-                            &core16::core_engine, &core25::core_engine})
+#define ZIFRA_ENGINE(G) &engine_of<G>(),
+    for (const engine* e : {ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_ENGINE)})
         if (e->shape.size == shape.size) return *e;
+#undef ZIFRA_ENGINE
     throw std::logic_error("no engine for this grid");
 }
 

@@ -1,124 +1,113 @@
-// One geometry's entry points into its core, compiled once per geometry with
-// that core's build constants and namespace (see CMakeLists.txt). It also
-// stands in for the programs' grid output, which the tool does not link: the
-// search's solutions come here and go to the caller's taker instead of to
-// standard output.
-#include <exception>
+// One geometry's entry points into the core. Every worker thread solves with
+// a solver of its own per geometry, made at its first puzzle of that
+// geometry and dropped with the thread; the search's solutions come to a
+// sink that hands them to the caller's taker.
+#include "engine_core.h"
 
-#include "board.h"
-#include "deduce.h"
-#include "engine.h"
-#include "grid_output.h"
-#include "search.h"
+#include <memory>
 
-ZIFRA_CORE_BEGIN
+#include "general_solver.h"
+#include "geometries.h"
+#include "sat_engine.h"
 
-ZIFRA_PER_THREAD int unformatted_output;
+namespace zifra {
 
 namespace {
 
-// The solutions of the running search, as the tool hands them on.
-struct solution_feed {
-    const zifra::solution_taker* take;
-    std::vector<int> cells;  // the solution being handed on
-    long long handed;
+template <class G>
+struct thread_solver {
+    core::general_solver<G> solver;
+    core::sat_engine<G> sat;  // given to the solver on the largest grids only
+
+    thread_solver() {
+        if constexpr (G::SIZE >= 20 && core::SAT_ENGINE) solver.use_branch_engine(&sat);
+    }
 };
-ZIFRA_PER_THREAD solution_feed* feed;
-ZIFRA_PER_THREAD const cell_position* open_cells;
-ZIFRA_PER_THREAD int open_count;
 
-// Thrown through the search when the taker wants no more solutions: the
-// search keeps nothing that unwinding would leak.
-struct enough {};
-
-void load_board(const zifra::puzzle& p) {
-    init_tables();
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) board[x][y] = static_cast<signed char>(p.at(x, y));
+template <class G>
+core::general_solver<G>& solver_of_this_thread() {
+    thread_local std::unique_ptr<thread_solver<G>> own;
+    if (!own) own = std::make_unique<thread_solver<G>>();
+    return own->solver;
 }
 
-bool has_empty_cell(const zifra::puzzle& p) {
-    for (int v : p.cells)
-        if (v == 0) return true;
-    return false;
+template <class G>
+core::board<G> board_of(const puzzle& p) {
+    core::board<G> b;
+    for (int y = 0; y < G::SIZE; ++y)
+        for (int x = 0; x < G::SIZE; ++x) b.cells[x][y] = static_cast<signed char>(p.at(x, y));
+    return b;
 }
 
-std::vector<int> board_cells() {
-    std::vector<int> cells(CELLS);
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) cells[static_cast<std::size_t>(y * SIZE + x)] = board[x][y];
-    return cells;
+template <class G>
+std::vector<int> cells_of(const signed char (&cells)[G::SIZE][G::SIZE]) {
+    std::vector<int> out(G::CELLS);
+    for (int y = 0; y < G::SIZE; ++y)
+        for (int x = 0; x < G::SIZE; ++x) out[static_cast<std::size_t>(y * G::SIZE + x)] = cells[x][y];
+    return out;
 }
 
-zifra::count_result count(const zifra::puzzle& p, long long limit, long long most_branches, bool rate) {
-    zifra::count_result result;
-    if (!has_empty_cell(p)) {
-        result.solutions = 1;
-        result.singles_complete = true;
-        result.first = p.cells;
-        return result;
+// The search's solutions as whole puzzles, for the taker.
+template <class G>
+class taker_sink final : public core::solution_sink<G> {
+public:
+    explicit taker_sink(const solution_taker& take) : take_(take) {}
+
+    void start_solutions(const signed char (&cells)[G::SIZE][G::SIZE], const core::cell_position* open,
+                         int count) override {
+        cells_ = cells_of<G>(cells);
+        open_ = open;
+        count_ = count;
     }
-    load_board(p);
-    if (rate) {
-        if (deduce()) {
-            result.solutions = 1;
-            result.singles_complete = true;
-            result.first = board_cells();
-            return result;
-        }
-    } else {
-        load_open_cells();
+
+    bool take_solution(const signed char* values, int) override {
+        for (int j = 0; j < count_; ++j) cells_[static_cast<std::size_t>(open_[j].y * G::SIZE + open_[j].x)] = values[j];
+        return take_(cells_);
     }
-    result.solutions = count_solutions(limit < 1 ? 1 : limit, result.branches, most_branches);
-    if (result.solutions > 0) result.first.assign(first_solution, first_solution + CELLS);
+
+private:
+    const solution_taker& take_;
+    std::vector<int> cells_;
+    const core::cell_position* open_ = nullptr;
+    int count_ = 0;
+};
+
+template <class G>
+count_result count(const puzzle& p, long long limit, long long most_branches, bool rate) {
+    core::board<G> b = board_of<G>(p);
+    // Some thousand bytes for the largest grid: fine on a worker's stack.
+    core::count_result<G> found = solver_of_this_thread<G>().count(b, limit, most_branches, rate);
+    count_result result;
+    result.solutions = found.solutions;
+    result.branches = found.branches;
+    result.singles_complete = found.singles_complete;
+    if (found.solutions > 0) result.first.assign(found.first, found.first + G::CELLS);
     return result;
 }
 
-long long solutions_in_order(const zifra::puzzle& p, const zifra::solution_taker& take) {
-    if (!has_empty_cell(p)) {
-        take(p.cells);
+template <class G>
+long long solutions_in_order(const puzzle& p, const solution_taker& take) {
+    core::board<G> b = board_of<G>(p);
+    core::general_solver<G>& solver = solver_of_this_thread<G>();
+    core::deduction_outcome outcome = solver.deduce(b);
+    if (outcome.kind != core::deduction_outcome::open) {  // no empty cell, or the singles fill the grid
+        take(outcome.kind == core::deduction_outcome::no_empty_cell ? p.cells : cells_of<G>(b.cells));
         return 1;
     }
-    load_board(p);
-    if (deduce()) {
-        take(board_cells());
-        return 1;
-    }
-    // feed is read only while the search runs, so it may outlive it.
-    solution_feed here{&take, board_cells(), 0};
-    feed = &here;
-    try {
-        search(0);
-    } catch (const enough&) {
-    }
-    return here.handed;
+    taker_sink<G> sink(take);
+    return solver.search(b, sink);
 }
 
 }  // namespace
 
-// The search announces the open cells of its solutions once, then each
-// solution as the values of those cells; the cells deduction filled are on
-// the board already.
-void start_solutions(const cell_position* cells, int count) {
-    open_cells = cells;
-    open_count = count;
+template <class G>
+const engine& engine_of() {
+    static const engine e{{G::SIZE, G::BOX_W, G::BOX_H}, count<G>, solutions_in_order<G>};
+    return e;
 }
 
-void print_solution(const signed char* values) {
-    for (int j = 0; j < open_count; ++j)
-        feed->cells[static_cast<std::size_t>(open_cells[j].y * SIZE + open_cells[j].x)] = values[j];
-    ++feed->handed;
-    if (!(*feed->take)(feed->cells)) throw enough{};
-}
+#define ZIFRA_INSTANTIATE(G) template const engine& engine_of<G>();
+ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_INSTANTIATE)
+#undef ZIFRA_INSTANTIATE
 
-void print_next_solution(const signed char* values, int) { print_solution(values); }
-
-// Clashing givens are found before the engine is called, so the core never
-// shows a grid of its own.
-void print_board() {}
-void check_output() {}
-
-extern const zifra::engine core_engine;
-const zifra::engine core_engine{{SIZE, BOX_W, BOX_H}, count, solutions_in_order};
-
-ZIFRA_CORE_END
+}  // namespace zifra

@@ -1,0 +1,170 @@
+#include "grid_printer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifdef __GLIBC__
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+#include "geometries.h"
+
+namespace zifra::programs {
+
+namespace {
+
+// The text of each value in either format, "%3d" or "%d " (0 <= v <= 99),
+// made by the compiler: copying it costs less than converting each number.
+struct number_text {
+    char bytes[4];
+    int length;
+};
+
+template <int SIZE>
+struct number_texts {
+    number_text padded[SIZE + 1] = {}, spaced[SIZE + 1] = {};
+
+    constexpr number_texts() {
+        for (int v = 0; v <= SIZE; ++v) {
+            char tens = static_cast<char>('0' + v / 10), ones = static_cast<char>('0' + v % 10);
+            padded[v] = {{' ', v >= 10 ? tens : ' ', ones, 0}, 3};
+            spaced[v] = v >= 10 ? number_text{{tens, ones, ' ', 0}, 3} : number_text{{ones, ' ', 0, 0}, 2};
+        }
+    }
+};
+
+template <int SIZE>
+inline constexpr number_texts<SIZE> number_texts_of{};
+
+template <int SIZE>
+const number_text* texts_for(bool unformatted) {
+    return unformatted ? number_texts_of<SIZE>.spaced : number_texts_of<SIZE>.padded;
+}
+
+// Flushes what the stream holds; false when anything written to it so far
+// was lost.
+bool flush_stream() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+bool write_through_stream(const char* from, const char* end) {
+    std::fwrite(from, 1, static_cast<std::size_t>(end - from), stdout);
+    return flush_stream();
+}
+
+}  // namespace
+
+// Whether every number takes the same columns: "%3d" always, "%d " while
+// values have one digit.
+template <class G>
+bool grid_printer<G>::same_widths() const {
+    return !unformatted_ || SIZE < 10;
+}
+
+// The text of the whole grid, formatted here rather than by a formatted
+// output call per number, which would cost more than the search on easy
+// grids; returns its end.
+template <class G>
+char* grid_printer<G>::format_grid(char* out, const grid& cells) const {
+    const number_text* texts = texts_for<SIZE>(unformatted_);
+    // Where every number takes the same columns, each one's place is known
+    // without the one before it.
+    bool fixed = same_widths();
+    int width = texts[0].length;
+    for (int y = 0; y < SIZE; ++y) {
+        if (fixed) {
+            for (int x = 0; x < SIZE; ++x)  // the grid buffer has room past the end
+                std::memcpy(out + width * x, texts[cells[x][y]].bytes, sizeof texts[0].bytes);
+            out += width * SIZE;
+        } else {
+            for (int x = 0; x < SIZE; ++x) {
+                const number_text& t = texts[cells[x][y]];
+                std::memcpy(out, t.bytes, sizeof t.bytes);
+                out += t.length;
+            }
+        }
+        *out++ = '\n';
+    }
+    *out++ = '\n';
+    return out;
+}
+
+#ifdef __GLIBC__
+// A grid goes straight to the file, as the flush after it would send it at
+// once all the same: copying it into the stream's buffer first cost a
+// tenth of the instructions of a puzzle with many solutions. A grid that
+// follows what the stream still holds (a banner) goes out with it through
+// the stream, in one write as before.
+template <class G>
+bool grid_printer<G>::write_grid(const char* from, const char* end) {
+    if (stdout->_IO_write_ptr != stdout->_IO_write_base) {
+        failed_ = failed_ || !write_through_stream(from, end);
+        return !failed_;
+    }
+    int file = fileno(stdout);
+    while (from < end) {
+        ssize_t written = write(file, from, static_cast<std::size_t>(end - from));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            failed_ = true;
+            return false;
+        }
+        from += written;
+    }
+    return true;
+}
+#else
+template <class G>
+bool grid_printer<G>::write_grid(const char* from, const char* end) {
+    failed_ = failed_ || !write_through_stream(from, end);
+    return !failed_;
+}
+#endif
+
+template <class G>
+bool grid_printer<G>::print_grid(const grid& cells) {
+    char* end = format_grid(grid_text, cells);
+    return write_grid(grid_text, end);
+}
+
+template <class G>
+void grid_printer<G>::start_solutions(const grid& cells, const cell_position* open, int count) {
+    open_cells = open;
+    open_count = count;
+    if (!same_widths()) {
+        std::memcpy(solution_cells, cells, sizeof solution_cells);
+        return;
+    }
+    number_width = unformatted_ ? 2 : 3;
+    solution_end = format_grid(solution_text, cells);
+    // Each number's last two columns are rewritten: before them a "%3d"
+    // number has a blank in every grid.
+    constexpr bool ONE_DIGIT = SIZE < 10;
+    for (int j = 0; j < count; ++j)
+        solution_offsets[j] = open[j].y * (number_width * SIZE + 1) + open[j].x * number_width + number_width - 2 +
+                              (ONE_DIGIT && !unformatted_);
+}
+
+template <class G>
+bool grid_printer<G>::take_solution(const signed char* values, int same) {
+    if (!same_widths()) {
+        for (int j = 0; j < open_count; ++j) solution_cells[open_cells[j].x][open_cells[j].y] = values[j];
+        return print_grid(solution_cells);
+    }
+    if constexpr (SIZE < 10) {  // unrolled, as the search's reading of a solution is, for the same reason
+#pragma GCC unroll 4
+        for (int j = same; j < open_count; ++j) solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
+        return write_grid(solution_text, solution_end);
+    }
+    const number_text* texts = texts_for<SIZE>(unformatted_);
+    int skipped = number_width - 2;
+    for (int j = same; j < open_count; ++j)
+        std::memcpy(solution_text + solution_offsets[j], texts[values[j]].bytes + skipped, 2);
+    return write_grid(solution_text, solution_end);
+}
+
+#define ZIFRA_INSTANTIATE(G) template class grid_printer<G>;
+ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_INSTANTIATE)
+#undef ZIFRA_INSTANTIATE
+
+}  // namespace zifra::programs

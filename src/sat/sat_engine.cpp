@@ -1,0 +1,201 @@
+#include "sat_engine.h"
+
+#include <bit>
+
+#include "geometries.h"
+
+#ifdef ZIFRA_CADICAL
+#include <cadical.hpp>
+
+#include <vector>
+#endif
+
+namespace zifra::core {
+
+#ifdef ZIFRA_CADICAL
+
+namespace {
+
+constexpr int CONFLICTS_BEFORE_PROPAGATION_CLAUSES = 5000;
+
+// The solver's settings. It must never write: by default it reports some
+// events (a clause falsified at its root) on standard output, among the
+// grids. Staying in its stable mode (target phases, few restarts) was
+// measured to take a quarter off the hard 25x25 grids' total (see
+// bench/sat-compare).
+struct setting {
+    const char* name;
+    int value;
+};
+constexpr setting SETTINGS[] = {{"quiet", 1}, {"stabilizeonly", 1}};
+
+// Exactly one of the literals: one clause that takes one, and a clause per
+// pair that forbids both.
+void exactly_one(CaDiCaL::Solver& sat, const int* literals, int count) {
+    for (int i = 0; i < count; ++i) sat.add(literals[i]);
+    sat.add(0);
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b) {
+            sat.add(-literals[a]);
+            sat.add(-literals[b]);
+            sat.add(0);
+        }
+}
+
+// What the search's own propagation draws from each candidate beyond unit
+// propagation, as clauses of two literals: the placement takes out y where
+// the singles alone (which are what unit propagation does on this
+// encoding) leave it, because locked values or a unit's matching take it
+// out. The solver sees those reasons only after learning them the hard way;
+// given, they take a sixth off the hard 25x25 grids. But trying every
+// candidate twice costs more than a grid of middling hardness takes to
+// solve, so they are given only once the solver has run into more
+// conflicts than such a grid needs. A candidate that propagates to a dead
+// end is taken out.
+}  // namespace
+
+template <class G>
+void sat_engine<G>::add_propagation_clauses(const grid_state<G>& root, grid_state<G>* scratch, propagation<G>& p) {
+    CaDiCaL::Solver& sat = *solver;
+    grid_state<G>& full = scratch[0];
+    grid_state<G>& singles = scratch[1];
+    for (int cell = 0; cell < CELLS; ++cell) {
+        if (!open_at_root[cell]) continue;
+        for (value_mask m = root.candidates[cell]; m != 0; m &= m - 1) {
+            int x = variable_of[cell][lowest_value(m)];
+            full = root;
+            if (!p.place_and_propagate(full, cell, lowest_value(m), true)) {
+                sat.add(-x);
+                sat.add(0);
+                continue;
+            }
+            singles = root;
+            if (!p.place_and_propagate(singles, cell, lowest_value(m), false)) continue;  // never so: full is stronger
+            for (int other = 0; other < CELLS; ++other)
+                for (value_mask gone = singles.candidates[other] & ~full.candidates[other]; gone != 0; gone &= gone - 1) {
+                    sat.add(-x);
+                    sat.add(-variable_of[other][lowest_value(gone)]);
+                    sat.add(0);
+                }
+        }
+    }
+}
+
+template <class G>
+void sat_engine<G>::open(const grid_state<G>& root) {
+    constexpr const cell_tables<G>& t = cell_tables_of<G>;
+    if (solver != nullptr) return;
+    solver = new CaDiCaL::Solver;
+    CaDiCaL::Solver& sat = *solver;
+    for (const setting& s : SETTINGS) sat.set(s.name, s.value);
+    variables = 0;
+    int literals[SIZE];
+    for (int cell = 0; cell < CELLS; ++cell) {
+        for (int& v : variable_of[cell]) v = 0;
+        open_at_root[cell] = root.value[cell] == 0;
+        if (!open_at_root[cell]) continue;
+        int count = 0;
+        for (value_mask m = root.candidates[cell]; m != 0; m &= m - 1) {
+            variable_of[cell][lowest_value(m)] = ++variables;
+            literals[count++] = variables;
+        }
+        exactly_one(sat, literals, count);
+    }
+    // A value not yet in a unit goes into exactly one of its places there.
+    for (int u = 0; u < cell_tables<G>::UNITS; ++u)
+        for (int v = 1; v <= SIZE; ++v) {
+            int count = 0;
+            for (place_mask m = root.places[u][v]; m != 0; m &= m - 1) {
+                int cell = t.unit_cells[u][std::countr_zero(m)];
+                if (open_at_root[cell]) literals[count++] = variable_of[cell][v];
+            }
+            if (count > 0) exactly_one(sat, literals, count);
+        }
+    propagation_clauses_given = false;
+}
+
+template <class G>
+bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keep) {
+    CaDiCaL::Solver& sat = *solver;
+    const grid_state<G>& s = stack[depth];
+    // The solutions of this branch are forbidden only while it is searched:
+    // each forbidding clause holds the branch's own switch, which is set
+    // off once it is done. (Later branches are disjoint from this one, so
+    // what it found is of no use to them; but when it gives up, its
+    // sub-branches must find those solutions again.)
+    int on = ++variables;
+    std::vector<int> assumed, forbid;
+    for (int cell = 0; cell < CELLS; ++cell)
+        if (open_at_root[cell] && s.value[cell] != 0) assumed.push_back(variable_of[cell][s.value[cell]]);
+    unsigned char value[CELLS];
+    bool exhausted = true;
+    for (;;) {
+        int result = 0;
+        if (!propagation_clauses_given) {
+            sat.assume(on);
+            for (int literal : assumed) sat.assume(literal);
+            sat.limit("conflicts", CONFLICTS_BEFORE_PROPAGATION_CLAUSES);
+            result = sat.solve();
+            if (result == 0) {
+                add_propagation_clauses(stack[0], stack + depth + 1, p);
+                propagation_clauses_given = true;
+            }
+        }
+        if (result == 0) {
+            sat.assume(on);
+            for (int literal : assumed) sat.assume(literal);
+            result = sat.solve();
+        }
+        if (result != 10) break;
+        // Read the whole solution before the forbidding clause goes in,
+        // which ends the solver's solved state.
+        forbid.clear();
+        for (int cell = 0; cell < CELLS; ++cell) {
+            value[cell] = s.value[cell];
+            if (s.value[cell] != 0) continue;
+            for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+                int v = lowest_value(m);
+                if (sat.val(variable_of[cell][v]) > 0) {
+                    value[cell] = static_cast<unsigned char>(v);
+                    forbid.push_back(-variable_of[cell][v]);
+                    break;
+                }
+            }
+        }
+        if (!keep.keep(value)) {
+            exhausted = false;
+            break;
+        }
+        sat.add(-on);
+        for (int literal : forbid) sat.add(literal);
+        sat.add(0);
+    }
+    sat.add(-on);
+    sat.add(0);
+    return exhausted;
+}
+
+template <class G>
+void sat_engine<G>::close() {
+    delete solver;
+    solver = nullptr;
+}
+
+#else
+
+template <class G>
+void sat_engine<G>::open(const grid_state<G>&) {}
+template <class G>
+bool sat_engine<G>::search_whole(grid_state<G>*, int, propagation<G>&, keeper&) {
+    return false;
+}
+template <class G>
+void sat_engine<G>::close() {}
+
+#endif
+
+#define ZIFRA_INSTANTIATE(G) template class sat_engine<G>;
+ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_INSTANTIATE)
+#undef ZIFRA_INSTANTIATE
+
+}  // namespace zifra::core

@@ -1,0 +1,43 @@
+// An engine beside the search that takes over a hard branch and searches it
+// as a whole: the SAT engine (sat/), which the caller gives a solver of the
+// largest grids. The search calls it only through this face, so that
+// programs that never use one link none of it.
+#pragma once
+
+#include "propagation.h"
+
+namespace zifra::core {
+
+template <class G>
+class branch_engine {
+public:
+    // Receives one solution of a branch, as the value of every cell; false
+    // when it holds no more, which ends the search of the branch.
+    class keeper {
+    public:
+        virtual bool keep(const unsigned char* value) = 0;
+
+    protected:
+        ~keeper() = default;
+    };
+
+    // Makes the formula of the root state's open cells and candidates,
+    // unless it is made already for this search. Every later branch must lie
+    // within that root, which stays at the bottom of the state stack.
+    virtual void open(const grid_state<G>& root) = 0;
+
+    // Hands every solution of the branch (the root with the cells filled in
+    // stack[depth]; the levels above it serve as scratch, with p) to
+    // keeper, in no particular order. Returns false when keeper refused
+    // one; the solutions it took are then forgotten, so that later branches,
+    // sub-branches of this one among them, find them again.
+    virtual bool search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keeper) = 0;
+
+    // Drops the formula, at the end of every search.
+    virtual void close() = 0;
+
+protected:
+    ~branch_engine() = default;
+};
+
+}  // namespace zifra::core

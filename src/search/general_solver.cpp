@@ -1,0 +1,338 @@
+// The search prints the same solutions in the same order as a blind walk
+// over the open cells in list order, values ascending: solutions come out in
+// ascending order of the open cells' values taken in that order. It gets
+// there far faster in two ways, neither of which changes that set or order.
+//
+// - Every placement is propagated (see propagation.h): values forced by it are
+//   placed at once, and a placement that leaves a cell without candidate or a
+//   value without place in a unit ends its branch. A cell of the list that
+//   propagation has filled is not branched on; since every solution of the
+//   branch holds that value there, the order stays the same.
+// - Before a branch is walked in list order, it is searched as a whole,
+//   fewest ways first (a cell with fewest candidates, or a value with fewer
+//   places in a unit), which proves a dead branch empty and finds the
+//   solutions of a live one much sooner. Its solutions are kept, and if the
+//   branch is exhausted they are sorted into list order and handed on. Only a
+//   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
+//   or one that still has much work ahead after its first solution, is given
+//   up and walked in list order instead, each of its sub-branches searched
+//   the same way; so a long enumeration streams, grid by grid. On the
+//   largest grids a branch that this whole search has not finished soon is
+//   searched as a whole by a SAT solver instead (the branch engine, branch_engine.h), its
+//   solutions held the same way.
+//
+// Locked values cost more than they save once a branch has several
+// solutions (its placements then mostly lead to solutions), so the whole
+// search drops that rule there.
+#include "general_solver.h"
+
+#include <cstring>
+
+#include "branch_choice.h"
+#include "geometries.h"
+#include "probing.h"
+
+namespace zifra::core {
+
+namespace {
+
+// On grids of 16x16 and larger a candidate proved dead by trial at the root
+// spares every subtree that would have tried it (on hard 16x16 grids the
+// trials save two fifths of the work, on easy ones they cost a fifth more,
+// some microseconds), and on the largest the trials' dead ends weight the
+// branching before it starts; on smaller grids a root is solved in less time
+// than the trials take (twice the work on 12x12, more on 9x9).
+template <class G>
+constexpr bool PROBE_ROOT = G::SIZE >= 16;
+
+// A root whose open cells keep more than a quarter of all the candidates a
+// grid can hold is so loosely bound that it has many solutions, where the
+// trials find no dead end and only delay the first grid (hard 16x16 grids
+// keep a fifth or less, hard 25x25 ones an eighth).
+template <class G>
+bool loosely_bound(const grid_state<G>& s) {
+    int candidates = 0;
+    for (int cell = 0; cell < G::CELLS; ++cell)
+        if (s.value[cell] == 0) candidates += bit_count(s.candidates[cell]);
+    return candidates > G::CELLS * G::SIZE / 4;
+}
+
+// A branch that the whole search has not finished within this many
+// placements is handed to the branch engine, but only when the root is not
+// loosely bound: there branches have many solutions, which the engine finds
+// one solve at a time. On 16x16 grids the search answers the hardest ones
+// known in milliseconds, which the engine's start alone would exceed. (On
+// hard 25x25 grids 2,000 placements take some 40 ms; 20,000 cost a third
+// more time on grids the engine solves in a second.) Like the solutions
+// held, each level of the walk in list order allows half the placements of
+// the level above: below a branch that the engine gave up, the search of its
+// own rarely finishes either, and paying its whole allowance again in every
+// sub-branch tripled the time of hard grids with more solutions than a
+// branch may hold.
+template <class G>
+constexpr bool SAT_HANDOVER = G::SIZE >= 20;
+constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
+
+}  // namespace
+
+// The solutions the branch engine finds for a branch, held as the search's
+// own are.
+template <class G>
+struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
+    general_solver& solver;
+    explicit held_keeper(general_solver& s) : solver(s) {}
+    bool keep(const unsigned char* value) override { return solver.hold(value); }
+};
+
+// The solutions the branch engine finds when it counts the root.
+template <class G>
+struct general_solver<G>::count_keeper final : branch_engine<G>::keeper {
+    general_solver& solver;
+    explicit count_keeper(general_solver& s) : solver(s) {}
+    bool keep(const unsigned char* value) override {
+        if (solver.sat_counted++ == 0) std::memcpy(solver.first_solution, value, sizeof solver.first_solution);
+        return solver.sat_counted < solver.sat_limit;
+    }
+};
+
+// The values of a solved state's list entries, in list order. (Unrolled: it
+// runs for every solution, and a many-solution 9x9 grid spends a twentieth
+// of its time here.)
+template <class G>
+void general_solver<G>::read_solution(const grid_state<G>& s, signed char* values) const {
+#pragma GCC unroll 4
+    for (int j = 0; j < list_length; ++j) values[j] = static_cast<signed char>(s.value[list_cell[j]]);
+}
+
+template <class G>
+bool general_solver<G>::hand_leaf(const grid_state<G>& s) {
+    signed char values[CELLS];
+    read_solution(s, values);
+    ++handed_;
+    return sink_->take_solution(values, 0);
+}
+
+// Searches the branch at stack level depth, fewest ways first, holding back
+// its solutions. Returns false when it gives up: too many solutions held, or
+// too much work after the first. A branch's state is not needed once its
+// last way is taken, so that way is worked out in the same state instead of
+// a copy, unless keep_state keeps it for the walk in list order that follows
+// when the search gives up.
+template <class G>
+bool general_solver<G>::search_whole(int depth, bool keep_state) {
+    grid_state<G>& s = state_stack[depth];
+    branch_choice<G> choice;
+    if (!choose_branch(s, choice, propagation_.unit_failures)) {
+        if (held_.full()) return false;
+        read_solution(s, held_.rows[held_.count]);
+        held_solutions<G>::pad_row(held_.rows[held_.count], list_length);
+        ++held_.count;
+        return true;
+    }
+    for (int i = 0; i < choice.count; ++i) {
+        if (held_.count > 0 && --placements_left < 0) return false;
+        if (SAT_HANDOVER<G> && sat_allowed && --placements_before_sat < 0) {
+            handed_over = true;
+            return false;
+        }
+        int next = i == choice.count - 1 && !keep_state ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (propagation_.place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], held_.count < 2))
+            if (!search_whole(next, false)) return false;
+    }
+    return true;
+}
+
+template <class G>
+bool general_solver<G>::hold(const unsigned char* value) {
+    if (held_.full()) return false;
+    for (int j = 0; j < list_length; ++j) held_.rows[held_.count][j] = static_cast<signed char>(value[list_cell[j]]);
+    held_solutions<G>::pad_row(held_.rows[held_.count], list_length);
+    ++held_.count;
+    return true;
+}
+
+// The whole search of the branch, by the search's own means, or, once that
+// has run long, by the branch engine; false when either gives up.
+template <class G>
+bool general_solver<G>::search_branch_whole(int depth, int halvings) {
+    handed_over = false;
+    placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
+    if (search_whole(depth, true)) return true;
+    if (!handed_over) return false;
+    held_.count = 0;
+    engine_->open(state_stack[0]);
+    held_keeper keeper(*this);
+    return engine_->search_whole(state_stack, depth, propagation_, keeper);
+}
+
+// Hands every solution of the branch at stack level depth to the sink, in
+// list order; entries before position k are filled in every one of them.
+// Returns false once the sink asked to stop. Once the allowance is down to
+// one solution, the first live way of a branch (its smallest value that
+// propagates) is walked in list order at once, without a search as a whole:
+// branches there have many solutions, and searching each only to give up
+// again cost a search per cell before the first grid (two seconds on a 25x25
+// grid of one given). Every later way is still searched as a whole first,
+// which proves a dead one empty.
+template <class G>
+bool general_solver<G>::search_in_order(int depth, int k, bool first_way) {
+    int halvings = halvings_at(depth);
+    if (!first_way || halvings < HALVINGS) {
+        placements_left = held_.start_holding(halvings);
+        if (search_branch_whole(depth, halvings)) return held_.hand_over(*sink_, list_length, handed_);
+    }
+    const grid_state<G>& s = state_stack[depth];
+    while (k < list_length && s.value[list_cell[k]] != 0) ++k;
+    if (k == list_length) return hand_leaf(s);
+    int cell = list_cell[k];
+    bool first = true;
+    for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+        state_stack[depth + 1] = s;
+        if (propagation_.place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true)) {
+            if (!search_in_order(depth + 1, k + 1, first)) return false;
+            first = false;
+        }
+    }
+    return true;
+}
+
+// Counts the solutions of the branch at stack level depth, fewest ways
+// first, up to limit; the last way is worked out in the branch's own state,
+// as in search_whole, unless keep_state keeps it for the branch engine.
+// found is the count so far of the whole search, which turns locked values
+// off once it holds several, as search_whole does. Where the branch engine
+// may take over, a count that runs past its placements stops and is handed
+// over whole.
+template <class G>
+struct general_solver<G>::count_run {
+    long long found;
+    long long branches;
+    long long most_branches;
+    long long placements_before_sat;  // negative: no handover
+    bool handed_over;
+
+    bool stopped() const { return branches > most_branches || handed_over; }
+};
+
+template <class G>
+long long general_solver<G>::count_whole(int depth, long long limit, count_run& run, bool keep_state) {
+    grid_state<G>& s = state_stack[depth];
+    branch_choice<G> choice;
+    if (!choose_branch(s, choice, propagation_.unit_failures)) {
+        if (run.found++ == 0) std::memcpy(first_solution, s.value, sizeof first_solution);
+        return 1;
+    }
+    if (++run.branches > run.most_branches) return 0;
+    long long counted = 0;
+    for (int i = 0; i < choice.count && counted < limit && !run.stopped(); ++i) {
+        if (run.placements_before_sat >= 0 && --run.placements_before_sat < 0) {
+            run.handed_over = true;
+            return counted;
+        }
+        int next = i == choice.count - 1 && !keep_state ? depth : depth + 1;
+        if (next != depth) state_stack[next] = s;
+        if (propagation_.place_and_propagate(state_stack[next], choice.cell[i], choice.value[i], run.found < 2))
+            counted += count_whole(next, limit - counted, run, false);
+    }
+    return counted;
+}
+
+// Loads the root of a search from b and what deduction left and, on grids
+// that take them and unless the root is loosely bound (loose), takes out the
+// candidates that trial placements prove dead. Returns false when the root
+// admits no solution.
+template <class G>
+bool general_solver<G>::prepare_root(const board<G>& b, bool trials, bool& loose) {
+    grid_state<G>& root = state_stack[0];
+    if (!propagation_.load_state(root, b, deduction_)) return false;
+    loose = PROBE_ROOT<G> && loosely_bound(root);
+    return !PROBE_ROOT<G> || !trials || loose || take_out_dead_candidates(propagation_, state_stack, 0);
+}
+
+template <class G>
+long long general_solver<G>::count_solutions(const board<G>& b, long long limit, long long& branches,
+                                             long long most_branches) {
+    count_run run{0, 0, most_branches, -1, false};
+    // A count with a bound on its work is a quick look, for which the root
+    // trials cost more than they can spare, as does the engine's start.
+    bool unbounded = most_branches >= ANY_BRANCHES;
+    bool loose = false;
+    if (prepare_root(b, unbounded, loose)) {
+        if (SAT_HANDOVER<G> && engine_ != nullptr && unbounded && !loose)
+            run.placements_before_sat = PLACEMENTS_BEFORE_SAT;
+        count_whole(0, limit, run, run.placements_before_sat >= 0);
+        if (run.handed_over) {
+            sat_counted = 0;
+            sat_limit = limit;
+            engine_->open(state_stack[0]);
+            count_keeper keeper(*this);
+            engine_->search_whole(state_stack, 0, propagation_, keeper);
+            run.found = sat_counted;
+        }
+    }
+    if (engine_ != nullptr) engine_->close();
+    branches += run.branches;
+    return run.branches > most_branches ? -1 : run.found;
+}
+
+template <class G>
+deduction_outcome general_solver<G>::deduce(board<G>& b) {
+    return deduction_.deduce(b);
+}
+
+template <class G>
+long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
+    constexpr const cell_tables<G>& t = cell_tables_of<G>;
+    sink_ = &sink;
+    handed_ = 0;
+    list_length = deduction_.pending_left;
+    for (int i = 0; i < list_length; ++i)
+        list_cell[i] = t.cell_index(deduction_.pending[i].x, deduction_.pending[i].y);
+    sink.start_solutions(b.cells, deduction_.pending, list_length);
+    bool loose = false;
+    if (prepare_root(b, true, loose)) {
+        sat_allowed = engine_ != nullptr && !loose;
+        search_in_order(0, 0, false);
+    }
+    if (engine_ != nullptr) engine_->close();
+    sink_ = nullptr;
+    return handed_;
+}
+
+template <class G>
+count_result<G> general_solver<G>::count(board<G>& b, long long limit, long long most_branches, bool rate) {
+    count_result<G> result;
+    auto take_cells = [&result, &b] {
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) result.first[y * SIZE + x] = b.cells[x][y];
+    };
+    bool any_empty = false;
+    for (const auto& column : b.cells)
+        for (signed char v : column) any_empty |= v == 0;
+    if (!any_empty) {
+        result.solutions = 1;
+        result.singles_complete = true;
+        take_cells();
+        return result;
+    }
+    if (rate) {
+        if (deduction_.deduce(b).kind == deduction_outcome::determined) {
+            result.solutions = 1;
+            result.singles_complete = true;
+            take_cells();
+            return result;
+        }
+    } else {
+        deduction_.load_open_cells(b);
+    }
+    result.solutions = count_solutions(b, limit < 1 ? 1 : limit, result.branches, most_branches);
+    if (result.solutions > 0) std::memcpy(result.first, first_solution, sizeof result.first);
+    return result;
+}
+
+#define ZIFRA_INSTANTIATE(G) template class general_solver<G>;
+ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_INSTANTIATE)
+#undef ZIFRA_INSTANTIATE
+
+}  // namespace zifra::core
