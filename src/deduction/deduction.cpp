@@ -155,7 +155,7 @@ void deduction<G>::place_counted(board<G>& b, int v, int x, int y) {
 }
 
 // The cell's lone candidate, else its smallest hidden single, from the
-// kept candidates and places; 0 when it is neither.
+// candidates and places the passes keep; 0 when it is neither.
 template <class G>
 int deduction<G>::counted_single(int x, int y) const {
     constexpr const cell_tables<G>& t = cell_tables_of<G>;

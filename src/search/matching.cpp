@@ -10,7 +10,7 @@ namespace zifra::core {
 using index_set = std::uint32_t;
 
 template <class G>
-bool match_all(const index_set allowed[G::SIZE], index_set kept[G::SIZE]) {
+bool match_all(const index_set allowed[G::SIZE], index_set possible[G::SIZE]) {
     constexpr int SIZE = G::SIZE;
     int mate[SIZE];         // per item, its slot, or -1
     int item_of_slot[SIZE];
@@ -18,7 +18,7 @@ bool match_all(const index_set allowed[G::SIZE], index_set kept[G::SIZE]) {
     int unmatched[SIZE], unmatched_count = 0;
     for (int j = 0; j < SIZE; ++j) {
         index_set m = allowed[j];
-        kept[j] = m;
+        possible[j] = m;
         if ((m & (m - 1)) != 0) open |= index_set{1} << j;
         m &= free_slots;
         if (m == 0) {
@@ -96,7 +96,7 @@ bool match_all(const index_set allowed[G::SIZE], index_set kept[G::SIZE]) {
         index_set part_slots = 0;
         for (index_set part = behind; part != 0; part &= part - 1)
             part_slots |= index_set{1} << mate[std::countr_zero(part)];
-        for (index_set part = behind; part != 0; part &= part - 1) kept[std::countr_zero(part)] &= part_slots;
+        for (index_set part = behind; part != 0; part &= part - 1) possible[std::countr_zero(part)] &= part_slots;
     }
     return true;
 }
