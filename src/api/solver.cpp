@@ -1,0 +1,219 @@
+// The public solver over the core: one core solver and board per grid
+// size, made the first time a puzzle of that size comes, and the puzzle's
+// cells moved between the tool's order (row by row) and the core's board
+// (cells[x][y]).
+//
+// A grid whose boxes are those of a known grid turned a quarter (a 6x6 grid
+// of boxes 2 across by 3 down) is solved turned: it is mirrored about its
+// diagonal on the way in and its solutions on the way out, so the lines of
+// one are the columns of the other and every rule holds as it did.
+#include "zifra/solver.h"
+
+#include <memory>
+#include <tuple>
+
+#include "geometries.h"
+#include "solver_choice.h"
+
+namespace zifra {
+
+namespace {
+
+template <class G>
+constexpr bool fits(const geometry& shape) {
+    return shape.size == G::SIZE && shape.box_w == G::BOX_W && shape.box_h == G::BOX_H;
+}
+
+template <class G>
+constexpr bool fits_turned(const geometry& shape) {
+    return shape.size == G::SIZE && shape.box_w == G::BOX_H && shape.box_h == G::BOX_W && G::BOX_W != G::BOX_H;
+}
+
+// The core's state for one geometry, made when first needed.
+template <class G>
+struct core_slot {
+    using geometry_type = G;
+    using core_solver = typename core::solver_for<G>::type;
+    std::unique_ptr<core_solver> solver;
+    std::unique_ptr<core::board<G>> board;
+
+    core_solver& ready() {
+        if (!solver) {
+            solver = std::make_unique<core_solver>();
+            board = std::make_unique<core::board<G>>();
+        }
+        return *solver;
+    }
+};
+
+// Cell (x, y) of the puzzle, as the core's board holds it: turned, the
+// puzzle's line is the board's column.
+struct cell_order {
+    int size;
+    bool turned;
+    std::size_t puzzle_index(int board_x, int board_y) const {
+        return static_cast<std::size_t>(turned ? board_x * size + board_y : board_y * size + board_x);
+    }
+};
+
+template <class G>
+void load(core::board<G>& b, const puzzle& p, const cell_order& order) {
+    for (int x = 0; x < G::SIZE; ++x)
+        for (int y = 0; y < G::SIZE; ++y) b.cells[x][y] = static_cast<signed char>(p.cells[order.puzzle_index(x, y)]);
+}
+
+// The solutions of the core's search in list order, as puzzles' cells.
+template <class G>
+class taker_sink final : public core::solution_sink<G> {
+public:
+    taker_sink(const solution_taker& take, const cell_order& order)
+        : take_(take), order_(order), cells_(static_cast<std::size_t>(G::CELLS)) {}
+
+    void start_solutions(const signed char (&cells)[G::SIZE][G::SIZE], const core::cell_position* open,
+                         int count) override {
+        for (int x = 0; x < G::SIZE; ++x)
+            for (int y = 0; y < G::SIZE; ++y) cells_[order_.puzzle_index(x, y)] = cells[x][y];
+        open_ = open;
+        count_ = count;
+    }
+
+    bool take_solution(const signed char* values, int same) override {
+        for (int j = same; j < count_; ++j) cells_[order_.puzzle_index(open_[j].x, open_[j].y)] = values[j];
+        return take_(cells_);
+    }
+
+private:
+    const solution_taker& take_;
+    cell_order order_;
+    std::vector<int> cells_;
+    const core::cell_position* open_ = nullptr;
+    int count_ = 0;
+};
+
+std::vector<int> board_cells_of(const signed char* first, int size, bool turned) {
+    std::vector<int> cells(static_cast<std::size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int v = first[y * size + x];
+            cells[static_cast<std::size_t>(turned ? x * size + y : y * size + x)] = v;
+        }
+    return cells;
+}
+
+bool clashes(const puzzle& p) {
+    const int n = p.size();
+    std::vector<std::uint32_t> seen(static_cast<std::size_t>(3 * n), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int v = p.at(x, y);
+            if (v == 0) continue;
+            std::uint32_t bit = std::uint32_t{1} << v;
+            int box = (y / p.shape.box_h) * (n / p.shape.box_w) + x / p.shape.box_w;
+            for (int u : {y, n + x, 2 * n + box}) {
+                auto& m = seen[static_cast<std::size_t>(u)];
+                if (m & bit) return true;
+                m |= bit;
+            }
+        }
+    return false;
+}
+
+}  // namespace
+
+// The list of geometries ends in a comma, which a last int closes.
+#define ZIFRA_SLOT(G) core_slot<G>,
+struct solver::state {
+    std::tuple<ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_SLOT) int> slots;
+
+    // Calls work(slot, turned) with the slot of the puzzle's geometry; false
+    // when no geometry fits.
+    template <class F>
+    bool with_slot(const geometry& shape, F&& work) {
+        bool found = false;
+        auto try_one = [&](auto& slot) {
+            using G = typename std::remove_reference_t<decltype(slot)>::geometry_type;
+            if (found) return;
+            if (fits<G>(shape) || fits_turned<G>(shape)) {
+                found = true;
+                work(slot, !fits<G>(shape));
+            }
+        };
+        std::apply([&](auto&... each) { (try_slot(each, try_one), ...); }, slots);
+        return found;
+    }
+
+private:
+    template <class S, class F>
+    static void try_slot(S& slot, F& f) {
+        if constexpr (!std::is_same_v<S, int>) f(slot);
+    }
+};
+#undef ZIFRA_SLOT
+
+solver::solver() : state_(std::make_unique<state>()) {}
+solver::~solver() = default;
+solver::solver(solver&&) noexcept = default;
+solver& solver::operator=(solver&&) noexcept = default;
+
+bool solver::workable(const puzzle& p) {
+    bool known = false;
+#define ZIFRA_KNOWN(G) known = known || fits<G>(p.shape) || fits_turned<G>(p.shape);
+    ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_KNOWN)
+#undef ZIFRA_KNOWN
+    if (!known || p.cells.size() != static_cast<std::size_t>(p.size() * p.size())) return false;
+    for (int v : p.cells)
+        if (v < 0 || v > p.size()) return false;
+    return true;
+}
+
+count_result solver::count(const puzzle& p, long long limit, long long most_branches, bool rate) {
+    count_result result;
+    if (!workable(p) || clashes(p)) return result;
+    state_->with_slot(p.shape, [&](auto& slot, bool turned) {
+        auto& core_solver = slot.ready();
+        cell_order order{p.size(), turned};
+        load(*slot.board, p, order);
+        auto r = core_solver.count(*slot.board, limit < 1 ? 1 : limit, most_branches, rate);
+        result.solutions = r.solutions;
+        result.branches = r.branches;
+        result.singles_complete = r.singles_complete;
+        if (r.solutions > 0) result.first = board_cells_of(r.first, p.size(), turned);
+    });
+    return result;
+}
+
+long long solver::solutions(const puzzle& p, const solution_taker& take) {
+    long long handed = 0;
+    if (!workable(p) || clashes(p)) return 0;
+    state_->with_slot(p.shape, [&](auto& slot, bool turned) {
+        auto& core_solver = slot.ready();
+        cell_order order{p.size(), turned};
+        auto& b = *slot.board;
+        load(b, p, order);
+        core::deduction_outcome d = core_solver.deduce(b);
+        std::vector<int> cells(p.cells);
+        switch (d.kind) {
+            case core::deduction_outcome::no_empty_cell:
+                handed = 1;
+                take(p.cells);
+                return;
+            case core::deduction_outcome::determined:
+                for (int x = 0; x < p.size(); ++x)
+                    for (int y = 0; y < p.size(); ++y) cells[order.puzzle_index(x, y)] = b.cells[x][y];
+                handed = 1;
+                take(cells);
+                return;
+            case core::deduction_outcome::clash:
+                return;
+            case core::deduction_outcome::open: {
+                using G = typename std::remove_reference_t<decltype(slot)>::geometry_type;
+                taker_sink<G> sink(take, order);
+                handed = core_solver.search(b, sink);
+                return;
+            }
+        }
+    });
+    return handed;
+}
+
+}  // namespace zifra
