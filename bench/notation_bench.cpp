@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "notation.h"
+#include <zifra/notation.h>
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -26,7 +26,10 @@ install(FILES "${PROJECT_BINARY_DIR}/zifraConfig.cmake" "${PROJECT_BINARY_DIR}/z
 # uses, the library's own first, the SAT library last.
 set(zifra_pc_libraries "")
 foreach(target IN LISTS zifra_library_targets)
-  string(APPEND zifra_pc_libraries " -l${target}")
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    string(APPEND zifra_pc_libraries " -l${target}")
+  endif()
 endforeach()
 if(ZIFRA_CADICAL)
   string(APPEND zifra_pc_libraries " ${CADICAL_LIBRARY}")

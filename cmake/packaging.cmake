@@ -36,4 +36,7 @@ if(WIN32)
 else()
   include(cmake/debian_package.cmake)
 endif()
+# The packages hold the programs and their documents, not the library's
+# development files (component development, see library_package.cmake).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "notation.h"
+#include <zifra/notation.h>
 
 namespace {
 

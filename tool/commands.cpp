@@ -4,17 +4,15 @@
 #include <optional>
 #include <vector>
 
-#include "engine.h"
+#include <zifra/check.h>
+#include <zifra/solver.h>
+#include <zifra/validity.h>
+
 #include "json.h"
-#include "validity.h"
 
 namespace zifra {
 
 namespace {
-
-std::string cell_name(const geometry& shape, int cell) {
-    return "r" + std::to_string(cell / shape.size + 1) + "c" + std::to_string(cell % shape.size + 1);
-}
 
 // The notation solutions and conversions are written in.
 notation output_notation(const puzzle_record& record, const tool_options& options) {
@@ -68,10 +66,10 @@ const char* verdict_of(long long solutions) {
     return solutions == 0 ? "none" : solutions == 1 ? "unique" : "multiple";
 }
 
-answer count_answer(const puzzle_record& record, const tool_options& options) {
+answer count_answer(const puzzle_record& record, const tool_options& options, solver& s) {
     const puzzle& p = record.value;
-    long long limit = options.limit > 0 ? options.limit : ANY_BRANCHES;
-    count_result r = engine_for(p.shape).count(p, limit, ANY_BRANCHES, false);
+    long long limit = options.limit > 0 ? options.limit : ANY_SOLUTIONS;
+    count_result r = s.count(p, limit);
     bool at_limit = options.limit > 0 && r.solutions >= options.limit;
     answer a;
     a.verdict = verdict_of(r.solutions);
@@ -84,59 +82,33 @@ answer count_answer(const puzzle_record& record, const tool_options& options) {
     return a;
 }
 
-answer check_answer(const puzzle_record& record, const tool_options& options) {
+answer check_answer(const puzzle_record& record, const tool_options& options, solver& s) {
     const puzzle& p = record.value;
-    const engine& e = engine_for(p.shape);
-    count_result r = e.count(p, 2, ANY_BRANCHES, true);
+    check_result c = check(s, p, options.minimal);
     answer a;
-    a.verdict = verdict_of(r.solutions);
-    a.failed = r.solutions != 1;
-    // Each given whose removal keeps the solution unique is not needed.
-    std::vector<int> removable;
-    if (options.minimal && r.solutions == 1) {
-        puzzle trial = p;
-        for (int cell = 0; cell < static_cast<int>(p.cells.size()); ++cell) {
-            auto& value = trial.cells[static_cast<std::size_t>(cell)];
-            if (value == 0) continue;
-            int kept = value;
-            value = 0;
-            if (e.count(trial, 2, ANY_BRANCHES, false).solutions == 1) removable.push_back(cell);
-            value = kept;
-        }
-    }
-    std::string rating = r.singles_complete ? "singles" : "search";
+    a.verdict = verdict_name(c.verdict);
+    a.failed = c.verdict != check_result::unique;
     if (options.json) {
+        std::string rating = c.singles_complete ? "singles" : "search";
         a.out = "{" + json_place(record.where) + ",\"verdict\":\"" + a.verdict + "\",\"rating\":\"" + rating +
-                "\",\"branches\":" + std::to_string(r.branches);
-        if (options.minimal && r.solutions == 1) {
-            a.out += std::string(",\"minimal\":") + (removable.empty() ? "true" : "false") + ",\"removable\":[";
-            for (std::size_t i = 0; i < removable.size(); ++i)
-                a.out += (i ? "," : "") + json_string(cell_name(p.shape, removable[i]));
+                "\",\"branches\":" + std::to_string(c.branches);
+        if (c.minimality_checked) {
+            a.out += std::string(",\"minimal\":") + (c.removable.empty() ? "true" : "false") + ",\"removable\":[";
+            for (std::size_t i = 0; i < c.removable.size(); ++i)
+                a.out += (i ? "," : "") + json_string(cell_name(p.shape, c.removable[i]));
             a.out += "]";
         }
         a.out += "}\n";
         return a;
     }
-    a.out = a.verdict;
-    if (r.solutions == 1) {
-        a.out += r.singles_complete ? "; singles" : "; search, " + std::to_string(r.branches) + " branches";
-        if (options.minimal) {
-            if (removable.empty()) {
-                a.out += "; minimal";
-            } else {
-                a.out += "; not minimal:";
-                for (int cell : removable) a.out += " " + cell_name(p.shape, cell);
-            }
-        }
-    }
-    a.out += "\n";
+    a.out = describe(c) + "\n";
     return a;
 }
 
-answer solve_answer(const puzzle_record& record, const tool_options& options) {
+answer solve_answer(const puzzle_record& record, const tool_options& options, solver& s) {
     const puzzle& p = record.value;
     std::vector<int> first;
-    engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
+    s.solutions(p, [&](const std::vector<int>& cells) {
         first = cells;
         return false;
     });
@@ -180,27 +152,21 @@ answer timed(F work) {
 
 }  // namespace
 
-std::string located(const text_position& where, const std::string& problem) {
-    std::string place = where.file + ":" + std::to_string(where.line);
-    if (where.column > 0) place += ":" + std::to_string(where.column);
-    return place + ": " + problem;
-}
-
-answer answer_for(const puzzle_record& record, const tool_options& options) {
+answer answer_for(const puzzle_record& record, const tool_options& options, solver& s) {
     return timed([&] {
         // A conversion keeps givens that clash: it only rewrites the text.
         if (options.what == command::convert && record.readable) return convert_answer(record, options);
         if (auto refused = refusal(record, options)) return *refused;
         switch (options.what) {
-            case command::count: return count_answer(record, options);
-            case command::check: return check_answer(record, options);
-            case command::solve: return solve_answer(record, options);
+            case command::count: return count_answer(record, options, s);
+            case command::check: return check_answer(record, options, s);
+            case command::solve: return solve_answer(record, options, s);
             default: return convert_answer(record, options);
         }
     });
 }
 
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out) {
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s) {
     return timed([&] {
         if (auto refused = refusal(record, options)) return *refused;
         const puzzle& p = record.value;
@@ -208,7 +174,7 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
         bool first = true;
         long long allowed = options.limit;  // 0: no limit
         if (options.json) std::fprintf(out, "{%s,\"solutions\":[", json_place(record.where).c_str());
-        long long found = engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
+        long long found = s.solutions(p, [&](const std::vector<int>& cells) {
             if (options.json) {
                 std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line);
                 line.pop_back();

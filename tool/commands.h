@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "notation.h"
+#include <zifra/notation.h>
+#include <zifra/solver.h>
+
 #include "options.h"
 
 namespace zifra {
@@ -19,14 +21,11 @@ struct answer {
     double seconds = 0;   // the time the work took
 };
 
-// The answer of the command in options for the puzzle.
-answer answer_for(const puzzle_record& record, const tool_options& options);
+// The answer of the command in options for the puzzle, searched with s.
+answer answer_for(const puzzle_record& record, const tool_options& options, solver& s);
 
 // solve --all, or with a limit: the solutions go to out as they are found,
 // however many there are; the answer holds the rest.
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out);
-
-// "FILE:LINE:COLUMN: problem", the place as an editor jumps to it.
-std::string located(const text_position& where, const std::string& problem);
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s);
 
 }  // namespace zifra

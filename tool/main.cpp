@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 
+#include <zifra/generator.h>
+#include <zifra/notation.h>
+#include <zifra/solver.h>
+
 #include "commands.h"
-#include "generator.h"
 #include "json.h"
-#include "notation.h"
 #include "options.h"
 #include "pipeline.h"
 #include "report.h"
@@ -127,10 +129,11 @@ int run_puzzles(const tool_options& options) {
     // Every solution of a puzzle streams as it is found, so such a run goes
     // puzzle by puzzle.
     if (options.what == command::solve && (options.all || options.limit > 0)) {
+        solver s;
         while (!std::ferror(stdout)) {
             auto record = input.next();
             if (!record) break;
-            answer a = stream_solutions(*record, options, stdout);
+            answer a = stream_solutions(*record, options, stdout, s);
             take(a);
         }
         return finish(report, options, failed, input.file_failed);
@@ -140,7 +143,9 @@ int run_puzzles(const tool_options& options) {
         if (std::ferror(stdout)) return std::nullopt;
         return input.next();
     };
-    std::function<answer(const puzzle_record&)> work = [&](const puzzle_record& r) { return answer_for(r, options); };
+    std::function<answer(const puzzle_record&, solver&)> work = [&](const puzzle_record& r, solver& s) {
+        return answer_for(r, options, s);
+    };
     std::function<void(answer&)> deliver = take;
     run_in_order(thread_count(options), produce, work, deliver);
     return finish(report, options, failed, input.file_failed);
@@ -156,9 +161,9 @@ int run_generate(const tool_options& options) {
         if (next == options.count) return std::nullopt;
         return next++;
     };
-    std::function<answer(const long long&)> work = [&](const long long& index) {
+    std::function<answer(const long long&, solver&)> work = [&](const long long& index, solver& s) {
         auto started = std::chrono::steady_clock::now();
-        puzzle p = generate_puzzle(shape, options.seed, index, how);
+        puzzle p = generate_puzzle(s, shape, options.seed, index, how);
         answer a;
         a.verdict = "generated";
         std::string text = format_puzzle(p, to);

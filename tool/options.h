@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "notation.h"
+#include <zifra/notation.h>
 
 namespace zifra {
 

@@ -23,21 +23,24 @@
 
 namespace zifra {
 
-// produce() gives the next item or nothing at the end; work(item) turns an
-// item into its result on some thread; deliver(result) takes the results in
-// the order of the items, on the calling thread. With one thread everything
-// runs on the calling thread.
+// produce() gives the next item or nothing at the end; work(item, context)
+// turns an item into its result on some thread, with that thread's own
+// Context (made when the thread starts: a solver, which keeps its search
+// state between items); deliver(result) takes the results in the order of
+// the items, on the calling thread. With one thread everything runs on the
+// calling thread.
 //
 // A batch is sized to take about a millisecond by the work seen so far: a
 // collection of quick puzzles goes in large batches, a few slow ones go one
 // by one to every thread.
-template <typename Item, typename Result>
+template <typename Item, typename Result, typename Context>
 void run_in_order(int threads, const std::function<std::optional<Item>()>& produce,
-                  const std::function<Result(const Item&)>& work,
+                  const std::function<Result(const Item&, Context&)>& work,
                   const std::function<void(Result&)>& deliver) {
     if (threads <= 1) {
+        Context context;
         while (std::optional<Item> item = produce()) {
-            Result r = work(*item);
+            Result r = work(*item, context);
             deliver(r);
         }
         return;
@@ -65,6 +68,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
     };
 
     auto worker = [&] {
+        Context context;
         for (;;) {
             batch b;
             {
@@ -78,7 +82,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
             results.reserve(b.items.size());
             auto started = std::chrono::steady_clock::now();
             try {
-                for (const Item& item : b.items) results.push_back(work(item));
+                for (const Item& item : b.items) results.push_back(work(item, context));
                 auto spent = std::chrono::steady_clock::now() - started;
                 work_nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count();
                 items_worked += static_cast<long long>(b.items.size());

@@ -13,8 +13,8 @@ namespace zifra {
 struct check_result {
     enum verdict_t { unique, none, multiple, invalid } verdict = invalid;
     std::string problem;            // invalid: which two givens clash, or why the puzzle cannot be worked on
-    bool singles_complete = false;  // unique: the two singles rules alone complete it
-    long long branches = 0;         // unique: the states the search branched at
+    bool singles_complete = false;  // the two singles rules alone complete it
+    long long branches = 0;         // the states the search that told the verdict branched at
     bool minimality_checked = false;  // unique, and minimal was asked
     std::vector<int> removable;     // then: the cells (y * size + x) whose given can go with one solution left
     geometry shape{};

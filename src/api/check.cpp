@@ -17,10 +17,9 @@ check_result check(solver& s, const puzzle& p, bool minimal) {
     }
     count_result r = s.count(p, 2, ANY_BRANCHES, true);
     c.verdict = r.solutions == 0 ? check_result::none : r.solutions == 1 ? check_result::unique : check_result::multiple;
-    if (c.verdict != check_result::unique) return c;
     c.singles_complete = r.singles_complete;
     c.branches = r.branches;
-    if (!minimal) return c;
+    if (c.verdict != check_result::unique || !minimal) return c;
     // Each given whose removal keeps the solution unique is not needed.
     c.minimality_checked = true;
     puzzle trial = p;

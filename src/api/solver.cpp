@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "geometries.h"
-#include "solver_choice.h"
+#include "solver_for.h"
 
 namespace zifra {
 
@@ -34,6 +34,7 @@ template <class G>
 struct core_slot {
     using geometry_type = G;
     using core_solver = typename core::solver_for<G>::type;
+    std::unique_ptr<core::sat_engine<G>> sat;  // given to the solver of the largest grids
     std::unique_ptr<core_solver> solver;
     std::unique_ptr<core::board<G>> board;
 
@@ -41,6 +42,10 @@ struct core_slot {
         if (!solver) {
             solver = std::make_unique<core_solver>();
             board = std::make_unique<core::board<G>>();
+            if constexpr (core::TAKES_SAT_ENGINE<G>) {
+                sat = std::make_unique<core::sat_engine<G>>();
+                solver->use_branch_engine(sat.get());
+            }
         }
         return *solver;
     }

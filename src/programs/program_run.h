@@ -111,7 +111,7 @@ int run_program(int argc, char** argv) {
     if (options.in == nullptr) return options.status;
     auto* solver = make_in_heap<solver_type>();
     core::sat_engine<G>* engine = nullptr;
-    if constexpr (core::SAT_ENGINE && G::SIZE >= 20) {
+    if constexpr (core::TAKES_SAT_ENGINE<G>) {
         engine = make_in_heap<core::sat_engine<G>>();
         if (solver != nullptr) solver->use_branch_engine(engine);
     }

@@ -1,15 +1,14 @@
-// The solver each program runs, chosen here once per geometry: the general
-// solver, unless a geometry has one of its own with the same entry points
-// (deduce, search) and the same output.
+// The solver each program runs: its geometry's, as the library's
+// (solver_for.h), so that the programs and the tool give the same answers.
 #pragma once
 
-#include "general_solver.h"
+#include "solver_for.h"
 
 namespace zifra::programs {
 
 template <class G>
 struct program_solver {
-    using type = core::general_solver<G>;
+    using type = typename core::solver_for<G>::type;
 };
 
 }  // namespace zifra::programs

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "notation.h"
+#include <zifra/notation.h>
 #include "text_lines.h"
 
 namespace zifra {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "puzzle.h"
+#include "solver.h"
 
 namespace zifra {
 
@@ -14,7 +15,7 @@ struct generation {
     bool minimal = false;    // no given can go without a second solution
 };
 
-// The index-th puzzle of the seed's series.
-puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long index, const generation& how);
+// The index-th puzzle of the seed's series, searched with s.
+puzzle generate_puzzle(solver& s, const geometry& shape, std::uint64_t seed, long long index, const generation& how);
 
 }  // namespace zifra

@@ -9,13 +9,12 @@
 // them, and a random relabelling of the values and reordering of lines,
 // columns, bands and stacks (and, for square boxes, a transposition) spreads
 // the grid over all its equivalents.
-#include "generator.h"
+#include "zifra/generator.h"
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "engine.h"
 
 namespace zifra {
 
@@ -63,9 +62,8 @@ std::vector<int> shuffled_in_groups(int n, int group, random_source& random) {
 // is made again from the next seed.
 constexpr long long FILL_BRANCHES = 100000;
 
-std::vector<int> random_full_grid(const geometry& shape, random_source& random) {
+std::vector<int> random_full_grid(solver& s, const geometry& shape, random_source& random) {
     const int n = shape.size;
-    const engine& e = engine_for(shape);
     for (;;) {
         puzzle p{shape, std::vector<int>(static_cast<std::size_t>(n * n), 0)};
         int diagonal = std::min(n / shape.box_w, n / shape.box_h);
@@ -76,7 +74,7 @@ std::vector<int> random_full_grid(const geometry& shape, random_source& random) 
                 p.cells[static_cast<std::size_t>(y * n + x)] = values[static_cast<std::size_t>(k)] + 1;
             }
         }
-        count_result r = e.count(p, 1, FILL_BRANCHES, false);
+        count_result r = s.count(p, 1, FILL_BRANCHES, false);
         if (r.solutions == 1) return r.first;
     }
 }
@@ -107,9 +105,9 @@ std::vector<int> equivalent_grid(const geometry& shape, const std::vector<int>& 
 // branchings costs minutes a puzzle).
 constexpr long long QUICK_BRANCHES = 100;
 
-bool unique(const engine& e, const puzzle& p, const generation& how) {
-    long long solutions = e.count(p, 2, QUICK_BRANCHES, false).solutions;
-    if (solutions < 0 && how.minimal) solutions = e.count(p, 2, ANY_BRANCHES, false).solutions;
+bool unique(solver& s, const puzzle& p, const generation& how) {
+    long long solutions = s.count(p, 2, QUICK_BRANCHES, false).solutions;
+    if (solutions < 0 && how.minimal) solutions = s.count(p, 2, ANY_BRANCHES, false).solutions;
     return solutions == 1;
 }
 
@@ -121,8 +119,8 @@ bool unique(const engine& e, const puzzle& p, const generation& how) {
 // tried several at once, as many as the last tries suggest: a run that
 // stays unique is kept whole, one that does not is tried group by group.
 // That spares most checks, which cost most on large grids.
-void take_away(puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how, bool to_the_end) {
-    const engine& e = engine_for(p.shape);
+void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how,
+               bool to_the_end) {
     auto set = [&](std::size_t first, std::size_t end, const std::vector<int>& values) {
         std::size_t k = 0;
         for (std::size_t g = first; g < end; ++g)
@@ -145,7 +143,7 @@ void take_away(puzzle& p, const std::vector<std::vector<int>>& groups, const gen
             continue;
         }
         set(first, end, std::vector<int>(kept.size(), 0));
-        if (unique(e, p, how)) {
+        if (unique(s, p, how)) {
             failures_in_a_row = 0;
             at_once = std::min(most_at_once, at_once * 2);
             first = end;
@@ -162,22 +160,21 @@ void take_away(puzzle& p, const std::vector<std::vector<int>>& groups, const gen
 }
 
 // Whether any single given can go with the solution staying unique.
-bool has_spare_given(const puzzle& p, const generation& how) {
-    const engine& e = engine_for(p.shape);
+bool has_spare_given(solver& s, const puzzle& p, const generation& how) {
     puzzle trial = p;
     for (int& v : trial.cells) {
         if (v == 0) continue;
         int kept = v;
         v = 0;
-        bool spare = unique(e, trial, how);
+        bool spare = unique(s, trial, how);
         v = kept;
         if (spare) return true;
     }
     return false;
 }
 
-puzzle symmetric_or_plain(const geometry& shape, random_source& random, const generation& how) {
-    puzzle p{shape, equivalent_grid(shape, random_full_grid(shape, random), random)};
+puzzle symmetric_or_plain(solver& s, const geometry& shape, random_source& random, const generation& how) {
+    puzzle p{shape, equivalent_grid(shape, random_full_grid(s, shape, random), random)};
     const int cells = shape.size * shape.size;
     std::vector<std::vector<int>> groups;
     for (int cell : shuffled(cells, random)) {
@@ -185,7 +182,7 @@ puzzle symmetric_or_plain(const geometry& shape, random_source& random, const ge
         if (!how.symmetric) groups.push_back({cell});
         else if (cell <= mirror) groups.push_back(cell == mirror ? std::vector<int>{cell} : std::vector<int>{cell, mirror});
     }
-    take_away(p, groups, how, how.minimal);
+    take_away(s, p, groups, how, how.minimal);
     return p;
 }
 
@@ -197,16 +194,16 @@ constexpr int SYMMETRIC_TRIES = 16;
 
 }  // namespace
 
-puzzle generate_puzzle(const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
+puzzle generate_puzzle(solver& s, const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
     random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
     random.next();
-    puzzle p = symmetric_or_plain(shape, random, how);
+    puzzle p = symmetric_or_plain(s, shape, random, how);
     if (!(how.symmetric && how.minimal)) return p;
-    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(p, how); ++tries)
-        p = symmetric_or_plain(shape, random, how);
+    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(s, p, how); ++tries)
+        p = symmetric_or_plain(s, shape, random, how);
     std::vector<std::vector<int>> singles;
     for (int cell : shuffled(shape.size * shape.size, random)) singles.push_back({cell});
-    take_away(p, singles, how, true);
+    take_away(s, p, singles, how, true);
     return p;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "geometries.h"
+
 namespace zifra {
 
 struct geometry {
@@ -16,7 +18,9 @@ struct geometry {
 };
 
 // The five grids, smallest first.
-inline constexpr geometry geometries[] = {{6, 3, 2}, {9, 3, 3}, {12, 4, 3}, {16, 4, 4}, {25, 5, 5}};
+#define ZIFRA_GEOMETRY_ENTRY(unused, size, box_w, box_h) geometry{size, box_w, box_h},
+inline constexpr geometry geometries[] = {ZIFRA_GEOMETRIES(ZIFRA_GEOMETRY_ENTRY, )};
+#undef ZIFRA_GEOMETRY_ENTRY
 
 // The geometry of a grid of that many cells along a line, if there is one.
 std::optional<geometry> geometry_of_size(int size);

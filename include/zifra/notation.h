@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "puzzle.h"
 
@@ -97,6 +99,14 @@ private:
     struct state;
     std::unique_ptr<state> state_;
 };
+
+// Every puzzle of a text in memory, or why a text there is not one, as a
+// puzzle_source reads them; name is the file name their places give.
+std::vector<puzzle_record> read_puzzles(std::string_view text, notation forced = notation::automatic,
+                                        const std::string& name = "<text>");
+
+// "FILE:LINE:COLUMN: problem", the place as an editor jumps to it.
+std::string located(const text_position& where, const std::string& problem);
 
 // The puzzle in a notation (not automatic), ending in a line feed:
 //   line  the symbols on one line, '.' for an empty cell
