@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
         }
         const zifra::puzzle& p = record.value;
         zifra::count_result counted = solver.count(p, 2);
-        std::cout << name << ":" << record.where.line << ": " << p.size() << "x" << p.size() << ", "
-                  << (counted.solutions >= 2 ? "2 or more" : std::to_string(counted.solutions)) << " solutions\n";
+        const char* how_many = counted.solutions == 0 ? "no solution"
+                               : counted.solutions == 1 ? "one solution"
+                                                        : "two solutions or more";
+        std::cout << name << ":" << record.where.line << ": " << p.size() << "x" << p.size() << ", " << how_many
+                  << "\n";
 
         // The first two solutions, in the programs' order.
         int shown = 0;
