@@ -35,6 +35,8 @@ if(ZIFRA_CADICAL)
   string(APPEND zifra_pc_libraries " ${CADICAL_LIBRARY}")
 endif()
 string(STRIP "${zifra_pc_libraries}" zifra_pc_libraries)
+file(RELATIVE_PATH pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
 configure_file(cmake/zifra.pc.in "${PROJECT_BINARY_DIR}/zifra.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/zifra.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
   COMPONENT development)

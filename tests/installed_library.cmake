@@ -4,7 +4,8 @@
 # with pkg-config's flags; both runs must print expected.txt for
 # puzzles.txt (tests/library).
 #
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DPKG_CONFIG=... -P installed_library.cmake
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DPKG_CONFIG=... -DLIBDIR=... \
+#     -P installed_library.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 set(fixture "${SOURCE_DIR}/tests/library")
@@ -33,7 +34,7 @@ run("build the example" "${CMAKE_COMMAND}" --build "${WORK_DIR}/example")
 expect_output("the example built by CMake" "${WORK_DIR}/example/zifra_example")
 
 if(PKG_CONFIG)
-  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "${prefix}/${LIBDIR}/pkgconfig")
   run("pkg-config" "${PKG_CONFIG}" --cflags --libs zifra)
   string(STRIP "${last_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
