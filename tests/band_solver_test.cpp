@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "band_solver.h"
+TEST(band_solver, builds) { zifra::core::band_solver s; }
