@@ -487,7 +487,7 @@ given_cells find_givens(const signed char (&board_cells)[G::SIZE][G::SIZE]) {
 // first that has lost its place to one loaded before it clashes with it,
 // and goes into clash (the rest are then not loaded). Returns the number
 // of open cells, or -1 on a clash.
-int load(band_work& w, band_state& s, const signed char (&cells)[G::SIZE][G::SIZE], deduction_outcome& clash) {
+int load_places(band_work& w, band_state& s, const signed char (&cells)[G::SIZE][G::SIZE], deduction_outcome& clash) {
     for (int b = 0; b < BANDS; ++b) {
         s.open[b] = ALL_CELLS;
         for (int v = 0; v < VALUE_LANES; ++v) s.places[b][v] = v < VALUES ? ALL_CELLS : 0;
@@ -769,7 +769,7 @@ bool count_branch(band_work& w, int depth) {
 deduction_outcome deduce(band_work& w, board<G>& b) {
     band_state& root = w.band_stack[0];
     deduction_outcome outcome;
-    int open = load(w, root, b.cells, outcome);
+    int open = load_places(w, root, b.cells, outcome);
     if (open < 0) return outcome;
     if (open == 0) return {deduction_outcome::no_empty_cell};
     w.root_alive = settle(w, root, band_rules::singles);
@@ -793,7 +793,7 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     count_result<G> result;
     band_state& root = w.band_stack[0];
     deduction_outcome clash;
-    int open = load(w, root, b.cells, clash);
+    int open = load_places(w, root, b.cells, clash);
     if (open < 0) return result;  // no solution; the caller promised none of this
     if (open == 0) {
         result.solutions = 1;
