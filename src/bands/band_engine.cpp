@@ -801,14 +801,16 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
         copy_filled_by_lines(w, result.first);
         return result;
     }
-    if (rate) {
-        if (!settle(w, root, band_rules::singles)) return result;
-        if (is_filled(root)) {
-            result.solutions = 1;
-            result.singles_complete = true;
-            copy_filled_by_lines(w, result.first);
-            return result;
-        }
+    // The singles rules first, rating or not: they look at every value at
+    // once, vector lanes side by side, where the crossings would look at
+    // each of them in turn, so they settle most givens' consequences for
+    // less.
+    if (!settle(w, root, band_rules::singles)) return result;
+    if (is_filled(root)) {
+        result.solutions = 1;
+        result.singles_complete = rate;
+        copy_filled_by_lines(w, result.first);
+        return result;
     }
     w.changed_places = (1u << (3 * VALUES)) - 1;
     if (!settle(w, root, band_rules::tightening)) return result;
