@@ -11,6 +11,10 @@
 //                                      count mode, each walk over the whole
 //                                      collection shuffled as tdoku-walk
 //                                      shuffles it; prints the best walk
+//   band_harness check FILE            lines "puzzle:count[:solution]": each
+//                                      puzzle's count (and its solution
+//                                      when unique) as the line says;
+//                                      prints each one that differs
 //
 // print's output is that of zifra9 run on each puzzle as a file of nine
 // lines of nine numbers (for a clash: the grid as read, which zifra9 shows
@@ -44,6 +48,17 @@ const char solution_count[] = "%lld \x8c\xc2\x82\xcc\x89\xf0\x82\xf0\x8c\xa9\x82
 
 using puzzle = std::vector<signed char>;  // cell y * SIZE + x
 
+// The puzzle of a line, empty when it holds none.
+puzzle read_line(const std::string& line) {
+    puzzle p;
+    for (char c : line) {
+        if (c == ':' || (c <= ' ' && p.size() == G::CELLS)) break;
+        if (c > ' ') p.push_back(static_cast<signed char>(c >= '1' && c <= '9' ? c - '0' : 0));
+    }
+    if (p.size() != G::CELLS) p.clear();
+    return p;
+}
+
 std::vector<puzzle> read_collection(const char* path) {
     std::vector<puzzle> out;
     std::ifstream in(path);
@@ -53,12 +68,7 @@ std::vector<puzzle> read_collection(const char* path) {
     }
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
-        puzzle p;
-        for (char c : line) {
-            if (c == ':' || (c <= ' ' && p.size() == G::CELLS)) break;
-            if (c > ' ') p.push_back(static_cast<signed char>(c >= '1' && c <= '9' ? c - '0' : 0));
-        }
-        if (p.size() == G::CELLS) out.push_back(p);
+        if (puzzle p = read_line(line); !p.empty()) out.push_back(p);
     }
     return out;
 }
@@ -180,6 +190,30 @@ int main(int argc, char** argv) {
         }
         std::printf("band time puzzles %zu solutions %lld total_ms %.3f\n", puzzles.size(), solutions, total * 1e3);
         return 0;
+    }
+    if (mode == "check") {
+        std::ifstream in(argv[2]);
+        int differ = 0, checked = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::size_t colon = line.find(':');
+            if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+            std::string rest = line.substr(colon + 1);
+            std::size_t second = rest.find(':');
+            long long expected = std::atoll(rest.c_str());
+            std::string solution = second == std::string::npos ? "" : rest.substr(second + 1, G::CELLS);
+            board<G> b;
+            load_board(read_line(line), b);
+            auto r = solver.count(b, 1LL << 40, zifra::core::ANY_BRANCHES, false);
+            bool same = r.solutions == expected;
+            for (std::size_t k = 0; same && k < solution.size(); ++k) same = r.first[k] == solution[k] - '0';
+            if (!same) {
+                std::printf("differs: %s (counted %lld)\n", line.c_str(), r.solutions);
+                ++differ;
+            }
+            ++checked;
+        }
+        std::printf("band check lines %d differ %d\n", checked, differ);
+        return differ != 0;
     }
     if (mode == "count") {
         int walks = argc > 3 ? std::atoi(argv[3]) : 5;
