@@ -18,13 +18,15 @@ namespace {
 
 using solver_type = zifra::programs::program_solver<G>::type;
 
+// The largest grids' solver takes the SAT engine, as in the program.
+template <class S>
+S* with_engine(S* made) {
+    if constexpr (zifra::core::TAKES_SAT_ENGINE<G>) made->use_branch_engine(new zifra::core::sat_engine<G>);
+    return made;
+}
+
 solver_type& program_solver() {
-    static solver_type* solver = [] {
-        auto* made = zifra::programs::make_in_heap<solver_type>();
-        if constexpr (zifra::core::SAT_ENGINE && SIZE >= 20)
-            made->use_branch_engine(new zifra::core::sat_engine<G>);
-        return made;
-    }();
+    static solver_type* solver = with_engine(zifra::programs::make_in_heap<solver_type>());
     return *solver;
 }
 
@@ -43,7 +45,7 @@ puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, 
     if (search == search_kind::program) {
         solver_type& solver = program_solver();
         run.result = zifra::programs::run_puzzle(in, solver, printer, unformatted);
-        run.open_after_deduction = solver.deduced().pending_left;
+        if (run.result.searched) run.open_after_deduction = printer.open_count();
     } else {
         reference_solver reference(printer);
         run.result = zifra::programs::run_puzzle(in, reference, printer, unformatted);

@@ -130,7 +130,7 @@ bool grid_printer<G>::print_grid(const grid& cells) {
 template <class G>
 void grid_printer<G>::start_solutions(const grid& cells, const cell_position* open, int count) {
     open_cells = open;
-    open_count = count;
+    open_count_ = count;
     if (!same_widths()) {
         std::memcpy(solution_cells, cells, sizeof solution_cells);
         return;
@@ -148,17 +148,17 @@ void grid_printer<G>::start_solutions(const grid& cells, const cell_position* op
 template <class G>
 bool grid_printer<G>::take_solution(const signed char* values, int same) {
     if (!same_widths()) {
-        for (int j = 0; j < open_count; ++j) solution_cells[open_cells[j].x][open_cells[j].y] = values[j];
+        for (int j = 0; j < open_count_; ++j) solution_cells[open_cells[j].x][open_cells[j].y] = values[j];
         return print_grid(solution_cells);
     }
     if constexpr (SIZE < 10) {  // unrolled, as the search's reading of a solution is, for the same reason
 #pragma GCC unroll 4
-        for (int j = same; j < open_count; ++j) solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
+        for (int j = same; j < open_count_; ++j) solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
         return write_grid(solution_text, solution_end);
     }
     const number_text* texts = texts_for<SIZE>(unformatted_);
     int skipped = number_width - 2;
-    for (int j = same; j < open_count; ++j)
+    for (int j = same; j < open_count_; ++j)
         std::memcpy(solution_text + solution_offsets[j], texts[values[j]].bytes + skipped, 2);
     return write_grid(solution_text, solution_end);
 }

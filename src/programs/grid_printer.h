@@ -29,6 +29,8 @@ public:
     bool take_solution(const signed char* values, int same) override;
 
     bool failed() const { return failed_; }
+    // The cells a search's solutions fill, as start_solutions gave them.
+    int open_count() const { return open_count_; }
 
 private:
     // Three columns per number ("%3d") at most, and a line feed per line.
@@ -44,7 +46,7 @@ private:
     // columns, or on grids whose values all have one digit, that digit
     // alone. Elsewhere each solution is written whole from solution_cells.
     const cell_position* open_cells = nullptr;
-    int open_count = 0;
+    int open_count_ = 0;
     int number_width = 0;
     int solution_offsets[CELLS];
     char solution_text[GRID_BYTES];

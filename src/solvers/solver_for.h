@@ -5,7 +5,9 @@
 // their solver is given.
 #pragma once
 
+#include "band_solver.h"
 #include "general_solver.h"
+#include "geometries.h"
 #include "sat_engine.h"
 
 namespace zifra::core {
@@ -13,6 +15,12 @@ namespace zifra::core {
 template <class G>
 struct solver_for {
     using type = general_solver<G>;
+};
+
+// The 9x9 grid's own: each value's places band by band (bands/).
+template <>
+struct solver_for<geometry9> {
+    using type = band_solver;
 };
 
 // Whether a geometry's solver takes the SAT engine.

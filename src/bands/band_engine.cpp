@@ -1,43 +1,37 @@
-// The 9x9 grid as each value's places, band by band.
+// The 9x9 solver: deduction, the search in list order and the count, on the
+// grid as each value's places band by band (band_layout.h draws the words).
 //
-// A band is three lines of the grid: 27 cells, bit 9 * r + x for column x of
-// its line r. For each value the state keeps, per band, the cells that hold
-// it or may still take it, so that filling a cell clears its peers with a
-// handful of word operations, and the rules that look at a whole unit look
-// at a word: a line is nine bits of it, a box three runs of three, a column
-// one bit of each of its three lines in each band.
+// Filling a cell clears its peers with a handful of word operations, and
+// the rules that look at a whole unit look at a word: a line is nine bits
+// of a band, a box three runs of three, a column one bit of each of its
+// three lines in each band.
 //
-// Output is what deduce and search give, since neither depends on how the
-// values are found. Deduction places only what the two singles rules force;
-// where a solution exists they force the same values in any order, and they
-// complete a grid only when it has one solution, so the verdict "determined"
-// is taken from those two rules alone, here applied to whole words. The
-// search's solutions come out in list order (ascending values of the open
-// cells taken column by column) as in search.cpp: a branch is searched as a
-// whole first, its solutions held back and sorted, and only a branch with
-// too many is walked in list order. Cells filled before that are the same in
-// every solution, so list order runs over the cells still open.
+// Deduction places only what the two singles rules force; where a solution
+// exists they force the same values in any order, and they complete a grid
+// only when it has one solution, so the verdict "determined" is taken from
+// those two rules alone, here applied to whole words. The search's
+// solutions come out in list order, as the general search gives them: a
+// branch is searched as a whole first, its solutions held back and sorted,
+// and only a branch with too many is walked in list order. Cells filled
+// before that are the same in every solution, so list order runs over the
+// cells still open. The count needs no order and holds nothing: it walks
+// fewest ways first and only counts.
 //
-// The file is compiled twice: once for any x86-64 processor, and where the
-// build allows, once more for processors with AVX2, BMI1, BMI2 and POPCNT
-// (ZIFRA_BANDS_BUILD_TUNED), which do the same work in fewer instructions.
-// Each build keeps its own state; the first one picks at start which of
-// them runs.
-#include "band_solver.h"
+// The file is compiled twice (band_engine.h): plain_bands for any x86-64
+// processor, and where the build allows, tuned_bands for processors with
+// AVX2, BMI1, BMI2 and POPCNT (ZIFRA_BANDS_BUILD_TUNED, band_engine_tuned.cpp),
+// which do the same work in fewer instructions. Both work on the same
+// band_work (band_state.h).
+//
+// Glossary: s is a search state, w the solver's band_work, b a band, i a
+// cell's bit in its band, v a value index (value - 1).
+#include "band_engine.h"
 
-// The tuned build is made by GCC and clang for x86-64, but not for Windows,
-// where GCC does not align the stack for AVX's wider registers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(ZIFRA_PLAIN_BANDS_ONLY)
-#define ZIFRA_BANDS_HAVE_TUNED
-#endif
-
-#if ZIFRA_SIZE == 9 && ZIFRA_BOX_W == 3 && ZIFRA_BOX_H == 3 && \
-    (defined(ZIFRA_BANDS_HAVE_TUNED) || !defined(ZIFRA_BANDS_BUILD_TUNED))
+#if !defined(ZIFRA_BANDS_BUILD_TUNED) || ZIFRA_BANDS_HAVE_TUNED
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -47,13 +41,7 @@
 #endif
 #endif
 
-#include "bits.h"
-#include "board.h"
-#include "deduce.h"
-#include "grid_output.h"
-#include "held_solutions.h"
-#include "messages.h"
-#include "search.h"
+#include "core_assert.h"
 
 // The functions from here on are compiled for the tuned build's processors;
 // those of the headers above stay as every build has them, since the linker
@@ -67,97 +55,15 @@
 #endif
 #endif
 
-ZIFRA_CORE_BEGIN
+namespace zifra::core::bands {
+
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+namespace tuned_bands {
+#else
+namespace plain_bands {
+#endif
 
 namespace {
-
-using band = std::uint32_t;
-constexpr int VALUES = 9, BANDS = 3, BAND_CELLS = 27;
-constexpr int VALUE_LANES = 12;
-constexpr int BAND_ROW = 28;  // a band's cells in filled_values
-constexpr unsigned ALL_COLUMNS = 0x1FF;
-constexpr band LINE_CELLS = 0x1FF;         // line 0 of a band
-constexpr band BOX_CELLS = 0x1C0E07;       // box 0 of a band: three runs of three
-constexpr band COLUMN_CELLS = 0x40201;     // column 0 of a band
-
-// Cell (x, y) of the grid is bit bit_in_band(x, y) of band y / 3.
-constexpr int bit_in_band(int x, int y) { return 9 * (y % 3) + x; }
-
-// The nine cells where a line of a band crosses a box of it are its triads,
-// numbered 3 * line + box.
-constexpr band triad_cells_of(int triad) { return band{7} << (9 * (triad / 3) + 3 * (triad % 3)); }
-
-// A band's columns, one bit each, as cells on all three of its lines.
-constexpr band on_every_line(unsigned columns) { return columns | columns << 9 | columns << 18; }
-
-// The columns of a band that hold a cell of the word.
-constexpr unsigned columns_of(band w) { return (w | w >> 9 | w >> 18) & ALL_COLUMNS; }
-
-struct band_tables {
-    unsigned char triads_of_line[512];  // the boxes (bits 0-2) a line's cells lie in
-    // Within a band a value takes one triad of each line and of each box: a
-    // permutation. Of the triads that still hold places, the cells of those
-    // on some permutation; none when no permutation is left.
-    band cells_on_permutation[512];
-    // Of a band's columns that hold places, those alone in their box: the
-    // value is in that column within the band, so in no other band.
-    unsigned short alone_in_box[512];
-    // Of the columns that only this band can fill, the box's columns to
-    // keep: that column, or all three where it has none; MORE_THAN_ONE when
-    // a box would need two.
-    unsigned short kept_for_columns[512];
-    band peers[BAND_CELLS];  // in the cell's band: its line, box and column, not itself
-    unsigned every_third_bit[512];  // bit v of the index as bit 3 * v
-    band column_of[BAND_CELLS];     // the cell's column in its band
-    unsigned char line_start[BAND_CELLS];  // the first bit of the cell's line
-    band box_of[BAND_CELLS];        // the cell's box in its band
-    band triad_of[BAND_CELLS];      // the cell's triad
-    unsigned char column_at[BAND_CELLS];  // the cell's column number
-    unsigned char board_at[BAND_CELLS];   // the cell's offset in board in band 0; each band on lies 3 further
-};
-constexpr unsigned short MORE_THAN_ONE = 1 << 9;
-
-constexpr band_tables make_tables() {
-    band_tables t{};
-    constexpr int permutations[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    for (unsigned m = 0; m < 512; ++m) {
-        for (int box = 0; box < 3; ++box)
-            if (m >> (3 * box) & 7) t.triads_of_line[m] |= static_cast<unsigned char>(1 << box);
-        unsigned on = 0;
-        for (const auto& p : permutations) {
-            unsigned triads = 1u << p[0] | 1u << (3 + p[1]) | 1u << (6 + p[2]);
-            if ((triads & ~m) == 0) on |= triads;
-        }
-        for (int triad = 0; triad < 9; ++triad)
-            if (on >> triad & 1) t.cells_on_permutation[m] |= triad_cells_of(triad);
-        unsigned alone = 0, kept = 0;
-        for (int box = 0; box < 3; ++box) {
-            unsigned columns = m >> (3 * box) & 7;
-            if (one_bit(columns)) alone |= columns << (3 * box);
-            if (columns == 0) kept |= 7u << (3 * box);
-            else if (one_bit(columns)) kept |= columns << (3 * box);
-            else kept |= MORE_THAN_ONE;
-        }
-        t.alone_in_box[m] = static_cast<unsigned short>(alone);
-        t.kept_for_columns[m] = static_cast<unsigned short>(kept);
-        for (int v = 0; v < 9; ++v)
-            if (m >> v & 1) t.every_third_bit[m] |= 1u << (3 * v);
-    }
-    for (int i = 0; i < BAND_CELLS; ++i) {
-        int line = i / 9, x = i % 9;
-        band peers = LINE_CELLS << (9 * line) | BOX_CELLS << (3 * (x / 3)) | COLUMN_CELLS << x;
-        t.peers[i] = peers & ~(band{1} << i);
-        t.column_of[i] = COLUMN_CELLS << x;
-        t.line_start[i] = static_cast<unsigned char>(9 * line);
-        t.box_of[i] = BOX_CELLS << (3 * (x / 3));
-        t.triad_of[i] = triad_cells_of(3 * line + x / 3);
-        t.column_at[i] = static_cast<unsigned char>(x);
-        t.board_at[i] = static_cast<unsigned char>(SIZE * x + line);
-    }
-    return t;
-}
-
-constexpr band_tables tables = make_tables();
 
 #ifdef __SSE2__
 // Four of a band's value lanes as one vector, and what the solver does
@@ -189,47 +95,25 @@ struct quad {
 };
 #endif
 
-// Value v + 1 is value index v here.
-struct band_state {
-    // places[b][v]: the cells of band b that hold v or may take it; a band's
-    // values are a row of vector lanes, the lanes past them empty.
-    alignas(16) band places[BANDS][VALUE_LANES];
-    band open[BANDS];            // the cells not yet filled
-};
-
 // Whether every cell is filled: a grid filled is a solution (see rules).
 bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2]) == 0; }
 
-// The value each cell took when it was last filled, at BAND_ROW * b + i for
-// cell i of band b: a solution is read off here, not bit by bit from the
-// places. One copy serves every state of the search: a state's filled cells
-// were filled on the way to it, each after any other branch that filled it
-// before, since a branch searched earlier either lies above the cell's fill
-// (and so fills it again below) or was done before that fill.
-constexpr int CHUNK_BYTES = HELD_CHUNK_BYTES;  // filled_values and a held row as read_solution takes them
-constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + CHUNK_BYTES - 1) / CHUNK_BYTES;
-alignas(CHUNK_BYTES) ZIFRA_PER_THREAD signed char filled_values[CHUNK_BYTES * VALUE_CHUNKS];
-
-// The bands whose places of a value changed since they were last looked
-// at, in what the crossings look at (see fill): bit 3 * v + b for value v
-// in band b.
-ZIFRA_PER_THREAD unsigned changed_places;
 constexpr unsigned EVERY_BAND = 7;
 
 // Fills cell i of band b with value v: the cell leaves every other value's
 // places, and v leaves the cell's peers, in its band and down its column.
-// With marks, the values whose places changed are marked in changed_places,
+// With marks, the values whose places changed are marked in w.changed_places,
 // for the crossings to look at them again: v in every band, and the values
 // for which the cell was the last place of its triad or of its column in the
 // band, since the crossings look at which of those hold places. (A line left
 // with one place is not marked: it is found when the value is next looked
 // at, and marking it cost more than it found.) A cell known to hold v alone
-// (lone) has no other value to leave.
-template <bool marks = true, bool lone = false>
-[[gnu::always_inline]] inline void fill(band_state& s, int v, int b, int i) {
+// (sole_value) has no other value to leave.
+template <bool marks = true, bool sole_value = false>
+[[gnu::always_inline]] inline void fill_cell(band_work& w, band_state& s, int v, int b, int i) {
     band bit = band{1} << i;
     band* values = s.places[b];
-    if constexpr (!lone) {
+    if constexpr (!sole_value) {
         unsigned emptied = 0;
 #ifdef __SSE2__
         // Their places without the cell, four lanes at a time, and those
@@ -250,15 +134,15 @@ template <bool marks = true, bool lone = false>
             values[w] &= ~bit;
         }
 #endif
-        if constexpr (marks) changed_places |= tables.every_third_bit[emptied] << b;
+        if constexpr (marks) w.changed_places |= tables.every_third_bit[emptied] << b;
     }
     // The column leaves every band, and v's own band gets the cell back.
     band column = tables.column_of[i];
     for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
     values[v] = (values[v] & ~tables.peers[i]) | bit;
     s.open[b] &= ~bit;
-    filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
-    if constexpr (marks) changed_places |= EVERY_BAND << (3 * v);
+    w.filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
+    if constexpr (marks) w.changed_places |= EVERY_BAND << (3 * v);
 }
 
 // Fills the open cells of lone with value v, each found to be its only
@@ -266,11 +150,11 @@ template <bool marks = true, bool lone = false>
 // lost its place to a fill before it. The singles rules look at every value
 // again after a fill, so their fills leave no marks; the crossings' do.
 template <bool marks = false>
-bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
+bool fill_lone_places(band_work& w, band_state& s, int v, int b, band lone, bool& filled) {
     for (band m = lone & s.open[b]; m != 0; m &= m - 1) {
         int i = std::countr_zero(m);
         if (!(s.places[b][v] >> i & 1)) return false;
-        fill<marks>(s, v, b, i);
+        fill_cell<marks>(w, s, v, b, i);
         filled = true;
     }
     return true;
@@ -281,13 +165,13 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
 // or a column with one place for it. Fills them all, setting filled if it
 // does; false when a unit is left without place, or one of them loses its
 // place to another.
-[[maybe_unused]] bool fill_hidden_singles(band_state& s, int v, unsigned bands, bool& filled) {
+[[maybe_unused]] bool fill_hidden_singles(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     band found[BANDS] = {0, 0, 0};
     for (; bands != 0; bands &= bands - 1) {
         int b = std::countr_zero(bands);
-        band w = s.places[b][v];
+        band word = s.places[b][v];
         for (int k = 0; k < 3; ++k) {
-            band line = w & LINE_CELLS << (9 * k), box = w & BOX_CELLS << (3 * k);
+            band line = word & LINE_CELLS << (9 * k), box = word & BOX_CELLS << (3 * k);
             if (line == 0 || box == 0) return false;
             if (one_bit(line)) found[b] |= line;
             if (one_bit(box)) found[b] |= box;
@@ -303,7 +187,7 @@ bool fill_lone_places(band_state& s, int v, int b, band lone, bool& filled) {
     if (once != ALL_COLUMNS) return false;
     band alone = on_every_line(once & ~twice);
     for (int b = 0; b < BANDS; ++b)
-        if (!fill_lone_places(s, v, b, found[b] | (s.places[b][v] & alone), filled)) return false;
+        if (!fill_lone_places(w, s, v, b, found[b] | (s.places[b][v] & alone), filled)) return false;
     return true;
 }
 
@@ -372,7 +256,7 @@ template <class words>
 // is not looked for here: it leaves the grid unfinished all the same, and
 // the search's crossings find it at once, so the vector loop is spared a
 // fifth of its work.
-bool fill_all_hidden_singles(band_state& s, bool& filled) {
+bool fill_all_hidden_singles(band_work& w, band_state& s, bool& filled) {
 #ifdef __SSE2__
     alignas(16) band found[BANDS][VALUE_LANES];
     unsigned failed = 0, with_lone[BANDS] = {0, 0, 0};  // per band, the values with a lone place
@@ -381,12 +265,12 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b)
         for (unsigned values = with_lone[b] & ((1u << VALUES) - 1); values != 0; values &= values - 1) {
             int v = std::countr_zero(values);
-            if (!fill_lone_places(s, v, b, found[b][v], filled)) return false;
+            if (!fill_lone_places(w, s, v, b, found[b][v], filled)) return false;
         }
     return true;
 #else
     for (int v = 0; v < VALUES; ++v)
-        if (!fill_hidden_singles(s, v, EVERY_BAND, filled)) return false;
+        if (!fill_hidden_singles(w, s, v, EVERY_BAND, filled)) return false;
     return true;
 #endif
 }
@@ -400,7 +284,7 @@ bool fill_all_hidden_singles(band_state& s, bool& filled) {
 // they do not bring v back for another look (looking again cost hard
 // puzzles an eighth of their instructions); the other values they clear
 // the cells of are marked changed as usual.
-bool tighten(band_state& s, int v, unsigned bands) {
+bool tighten(band_work& w, band_state& s, int v, unsigned bands) {
     // The three words are named, not indexed, so that they stay in registers.
     band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
     auto on_permutation = [](band& word) {
@@ -443,18 +327,18 @@ bool tighten(band_state& s, int v, unsigned bands) {
     // without any.
     bool filled = false;
     for (int b = 0; b < BANDS; ++b)
-        if (!fill_lone_places<true>(s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
-    changed_places &= ~(EVERY_BAND << (3 * v));
+        if (!fill_lone_places<true>(w, s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
+    w.changed_places &= ~(EVERY_BAND << (3 * v));
     return true;
 }
 
 // The cells of a band that one value or more may take (once), two or more
 // (twice) and three or more (thrice).
-struct tally {
+struct value_coverage {
     band once, twice, thrice;
 };
 
-[[gnu::always_inline]] inline tally tally_of(const band* values) {
+[[gnu::always_inline]] inline value_coverage coverage_of(const band* values) {
 #ifdef __SSE2__
     // Lane by lane over the three groups of four values, then across the
     // lanes: pairs two apart, then neighbours.
@@ -475,7 +359,7 @@ struct tally {
     return {static_cast<band>(_mm_cvtsi128_si32(o)), static_cast<band>(_mm_cvtsi128_si32(t)),
             static_cast<band>(_mm_cvtsi128_si32(h))};
 #else
-    tally n{0, 0, 0};
+    value_coverage n{0, 0, 0};
     for (int v = 0; v < VALUES; ++v) {
         n.thrice |= n.twice & values[v];
         n.twice |= n.once & values[v];
@@ -502,9 +386,9 @@ inline unsigned values_of(const band_state& s, int b, int i) {
 
 // Fills every open cell left with one value; false when a cell has none.
 template <bool marks>
-[[gnu::always_inline]] inline bool fill_naked_singles(band_state& s, bool& filled) {
+[[gnu::always_inline]] inline bool fill_naked_singles(band_work& w, band_state& s, bool& filled) {
     for (int b = 0; b < BANDS; ++b) {
-        tally n = tally_of(s.places[b]);
+        value_coverage n = coverage_of(s.places[b]);
         if (s.open[b] & ~n.once) return false;
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
@@ -514,7 +398,7 @@ template <bool marks>
             int v = 0;
             while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v == VALUES) return false;  // a peer filled just now took its value
-            fill<marks, true>(s, v, b, i);
+            fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
     }
@@ -526,11 +410,11 @@ template <bool marks>
 // fill takes a value the cell may still have out of its peers, so a grid
 // filled this way is a solution whatever the rules; they only find dead
 // ends sooner (see search_whole for when the search drops them).
-enum class rules { crossings, singles, lone_values };
+enum class band_rules { tightening, singles, lone_values };
 
 // Everything that the changed values force by the rules applied; false
 // when that leaves no solution.
-bool propagate(band_state& s, rules applied) {
+bool settle(band_work& w, band_state& s, band_rules applied) {
     for (;;) {
         // Cells left with one value are the most common find, and filling
         // them all before looking at the values' units looks at each value
@@ -539,50 +423,51 @@ bool propagate(band_state& s, rules applied) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
-            bool alive = applied == rules::crossings ? fill_naked_singles<true>(s, filled)
-                                                     : fill_naked_singles<false>(s, filled);
+            bool alive = applied == band_rules::tightening ? fill_naked_singles<true>(w, s, filled)
+                                                     : fill_naked_singles<false>(w, s, filled);
             if (!alive) return false;
         }
-        if (applied == rules::singles) {
-            changed_places = 0;
+        if (applied == band_rules::singles) {
+            w.changed_places = 0;
             if (is_filled(s)) return true;  // nothing left to find
             bool found = false;
-            if (!fill_all_hidden_singles(s, found)) return false;
+            if (!fill_all_hidden_singles(w, s, found)) return false;
             if (!found) return true;
             continue;
         }
-        if (applied == rules::lone_values) {
-            changed_places = 0;
+        if (applied == band_rules::lone_values) {
+            w.changed_places = 0;
             return true;
         }
-        if (changed_places == 0 || is_filled(s)) return true;
-        while (changed_places != 0) {
-            int v = std::countr_zero(changed_places) / 3;
-            unsigned bands = changed_places >> (3 * v) & EVERY_BAND;
-            changed_places &= ~(EVERY_BAND << (3 * v));
-            if (!tighten(s, v, bands)) return false;
+        if (w.changed_places == 0 || is_filled(s)) return true;
+        while (w.changed_places != 0) {
+            int v = std::countr_zero(w.changed_places) / 3;
+            unsigned bands = w.changed_places >> (3 * v) & EVERY_BAND;
+            w.changed_places &= ~(EVERY_BAND << (3 * v));
+            if (!tighten(w, s, v, bands)) return false;
         }
     }
 }
 
-bool place_and_propagate(band_state& s, int v, int b, int i, rules applied) {
-    changed_places = 0;
-    if (applied == rules::crossings) fill(s, v, b, i);
-    else fill<false>(s, v, b, i);
-    return propagate(s, applied);
+bool fill_and_settle(band_work& w, band_state& s, int v, int b, int i, band_rules applied) {
+    w.changed_places = 0;
+    if (applied == band_rules::tightening) fill_cell(w, s, v, b, i);
+    else fill_cell<false>(w, s, v, b, i);
+    return settle(w, s, applied);
 }
 
-// The cells of board that hold a given, bit 9 * x + y for cell (x, y): the
-// order of board and of load_givens.
+// The cells of the board that hold a given, bit SIZE * x + y for cell
+// (x, y): the order of cells[x][y], column by column.
 struct given_cells {
     std::uint64_t low, high;  // bits 0-63, and 64-80 from bit 0
 };
 
-given_cells find_givens() {
-    const signed char* cells = &board[0][0];
+given_cells find_givens(const signed char (&board_cells)[G::SIZE][G::SIZE]) {
+    const signed char* cells = &board_cells[0][0];
     given_cells found{0, 0};
 #ifdef __SSE2__
     // Sixteen cells a compare; the last of the 81 on its own.
+    static_assert(G::CELLS == 5 * 16 + 1);
     const __m128i zero = _mm_setzero_si128();
     std::uint64_t empty[5];
     for (int k = 0; k < 5; ++k) {
@@ -590,67 +475,67 @@ given_cells find_givens() {
         empty[k] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)));
     }
     found.low = ~(empty[0] | empty[1] << 16 | empty[2] << 32 | empty[3] << 48);
-    found.high = (~empty[4] & 0xFFFF) | std::uint64_t{cells[80] != 0} << 16;
+    found.high = (~empty[4] & 0xFFFF) | std::uint64_t{cells[G::CELLS - 1] != 0} << 16;
 #else
-    for (int k = 0; k < CELLS; ++k)
+    for (int k = 0; k < G::CELLS; ++k)
         if (cells[k] != 0) (k < 64 ? found.low : found.high) |= std::uint64_t{1} << (k % 64);
 #endif
     return found;
 }
 
-// The givens as places, loaded as load_givens loads them (the first clash
-// ends the run with its message); returns the number of open cells.
-int load(band_state& s) {
+// Loads the givens of the board's cells into s, column by column; the
+// first that has lost its place to one loaded before it clashes with it,
+// and goes into clash (the rest are then not loaded). Returns the number
+// of open cells, or -1 on a clash.
+int load_places(band_work& w, band_state& s, const signed char (&cells)[G::SIZE][G::SIZE], deduction_outcome& clash) {
     for (int b = 0; b < BANDS; ++b) {
-        s.open[b] = (band{1} << BAND_CELLS) - 1;
-        for (int v = 0; v < VALUE_LANES; ++v) s.places[b][v] = v < VALUES ? s.open[b] : 0;
+        s.open[b] = ALL_CELLS;
+        for (int v = 0; v < VALUE_LANES; ++v) s.places[b][v] = v < VALUES ? ALL_CELLS : 0;
     }
-    changed_places = 0;
-    given_cells givens = find_givens();
-    int open = CELLS - bit_count(givens.low) - bit_count(givens.high);
+    w.changed_places = 0;
+    given_cells givens = find_givens(cells);
+    int open = G::CELLS - bit_count(givens.low) - bit_count(givens.high);
     for (int half = 0; half < 2; ++half)
         for (std::uint64_t m = half == 0 ? givens.low : givens.high; m != 0; m &= m - 1) {
             int k = 64 * half + std::countr_zero(m);
-            int x = k / SIZE, y = k % SIZE, v = board[x][y] - 1;
-            int b = y / 3, i = bit_in_band(x, y);
-            if (!(s.places[b][v] >> i & 1)) fail_on_clash(x, y, v + 1);
-            fill<false>(s, v, b, i);  // the rules look at every value after loading
+            int x = k / G::SIZE, y = k % G::SIZE, v = cells[x][y] - 1;
+            ZIFRA_ASSERT(v >= 0 && v < VALUES);
+            int b = y / BAND_LINES, i = bit_in_band(x, y);
+            if (!(s.places[b][v] >> i & 1)) {
+                clash = {deduction_outcome::clash, x, y, v + 1};
+                return -1;
+            }
+            fill_cell<false>(w, s, v, b, i);  // the rules look at every value after loading
         }
     return open;
 }
 
-// Every cell's value in filled_values into board: a filled cell's value,
+// Every cell's value in filled_values into cells: a filled cell's value,
 // and for an open one the value it held last, if any. Unrolled, each
 // cell's two places are constants.
-void copy_filled_values() {
-    signed char* cells = &board[0][0];
+void copy_filled_values(const band_work& w, signed char (&board_cells)[G::SIZE][G::SIZE]) {
+    signed char* cells = &board_cells[0][0];
     for (int b = 0; b < BANDS; ++b)
 #pragma GCC unroll 27
-        for (int i = 0; i < BAND_CELLS; ++i) cells[tables.board_at[i] + 3 * b] = filled_values[BAND_ROW * b + i];
+        for (int i = 0; i < BAND_CELLS; ++i)
+            cells[tables.board_at[i] + BAND_LINES * b] = w.filled_values[BAND_ROW * b + i];
 }
 
-// The search, in list order, as search.cpp walks it.
+// The same, each cell y * SIZE + x, as a count keeps its first solution.
+void copy_filled_by_lines(const band_work& w, signed char* cells) {
+    for (int y = 0; y < G::SIZE; ++y)
+        for (int x = 0; x < G::SIZE; ++x)
+            cells[G::SIZE * y + x] = w.filled_values[BAND_ROW * (y / BAND_LINES) + bit_in_band(x, y)];
+}
 
-// One state per level of the search, the root at the bottom; each level
-// fills at least one cell.
-ZIFRA_PER_THREAD band_state state_stack[CELLS + 1];
-ZIFRA_PER_THREAD bool root_alive;  // the singles rules left the root a solution
-
-// The list: the cells open when the search starts, column by column.
-ZIFRA_PER_THREAD cell_position list_cells[CELLS];  // as start_solutions takes them
-ZIFRA_PER_THREAD unsigned char list_band[CELLS], list_bit[CELLS];
-ZIFRA_PER_THREAD unsigned char list_digit[CELLS];  // where the entry's value is in filled_values
-ZIFRA_PER_THREAD int list_length;
-
-ZIFRA_PER_THREAD long long placements_left;
-ZIFRA_PER_THREAD long long dead_ends;  // placements the branch searched as a whole found dead
+// The search in list order.
 
 // The list entries of the state just solved, as a held row
 // (held_solutions.h), one entry at a time.
-void read_entries(signed char* row) {
-    pad_held_row(row, list_length);
+void read_entries(const band_work& w, signed char* row) {
+    held_solutions<G>::pad_row(row, w.list_length);
 #pragma GCC unroll 4
-    for (int k = 0; k < list_length; ++k) row[k] = filled_values[list_digit[k]];
+    for (int k = 0; k < w.list_length; ++k) row[k] = w.filled_values[w.list_digit[k]];
 }
 
 #ifdef ZIFRA_BANDS_BUILD_TUNED
@@ -661,33 +546,29 @@ void read_entries(signed char* row) {
 // Making the controls costs as much as reading a few solutions entry by
 // entry, so the first solution of a search is read so, and the controls are
 // made for the second.
-constexpr int ROW_CHUNKS = HELD_ROW / CHUNK_BYTES;
 constexpr char TAKES_NOTHING = static_cast<char>(0x80);
-alignas(CHUNK_BYTES) ZIFRA_PER_THREAD char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][CHUNK_BYTES];
-ZIFRA_PER_THREAD int row_chunks;  // the chunks that hold list entries
-ZIFRA_PER_THREAD long long solutions_read;  // in this search
 
-void start_reading_solutions() { solutions_read = 0; }
-
-void make_gather_controls() {
-    row_chunks = (list_length + CHUNK_BYTES - 1) / CHUNK_BYTES;
-    std::memset(gather_controls, TAKES_NOTHING, sizeof gather_controls[0] * static_cast<unsigned>(row_chunks));
-    for (int k = 0; k < list_length; ++k) {
-        int from = list_digit[k];
-        gather_controls[k / CHUNK_BYTES][from / CHUNK_BYTES][k % CHUNK_BYTES] = static_cast<char>(from % CHUNK_BYTES);
+void make_gather_controls(band_work& w) {
+    w.row_chunks = (w.list_length + CHUNK_BYTES - 1) / CHUNK_BYTES;
+    std::memset(w.gather_controls, TAKES_NOTHING, sizeof w.gather_controls[0] * static_cast<unsigned>(w.row_chunks));
+    for (int k = 0; k < w.list_length; ++k) {
+        int from = w.list_digit[k];
+        w.gather_controls[k / CHUNK_BYTES][from / CHUNK_BYTES][k % CHUNK_BYTES] =
+            static_cast<char>(from % CHUNK_BYTES);
     }
 }
 
-void read_solution(signed char* row) {
-    if (++solutions_read == 1) {
-        read_entries(row);
+void read_solution(band_work& w, signed char* row) {
+    if (++w.solutions_read == 1) {
+        read_entries(w, row);
         return;
     }
-    if (solutions_read == 2) make_gather_controls();
+    if (w.solutions_read == 2) make_gather_controls(w);
     __m128i from[VALUE_CHUNKS];
-    for (int c = 0; c < VALUE_CHUNKS; ++c) from[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(filled_values) + c);
-    for (int c = 0; c < row_chunks; ++c) {
-        const auto* controls = reinterpret_cast<const __m128i*>(gather_controls[c]);
+    for (int c = 0; c < VALUE_CHUNKS; ++c)
+        from[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(w.filled_values) + c);
+    for (int c = 0; c < w.row_chunks; ++c) {
+        const auto* controls = reinterpret_cast<const __m128i*>(w.gather_controls[c]);
         __m128i gathered = _mm_shuffle_epi8(from[0], _mm_load_si128(controls));
         for (int f = 1; f < VALUE_CHUNKS; ++f)
             gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(from[f], _mm_load_si128(controls + f)));
@@ -695,15 +576,15 @@ void read_solution(signed char* row) {
     }
 }
 #else
-void start_reading_solutions() {}
-void read_solution(signed char* row) { read_entries(row); }
+void read_solution(band_work& w, signed char* row) { read_entries(w, row); }
 #endif
 
-void print_leaf() {
-    signed char row[HELD_ROW];
-    read_solution(row);
-    ++solution_count;
-    print_solution(row);
+// Hands the solution just found to the sink; false when it asks to stop.
+bool hand_leaf(band_work& w) {
+    signed char row[held_solutions<G>::ROW];
+    read_solution(w, row);
+    ++w.handed;
+    return w.sink->take_solution(row, 0);
 }
 
 // The open cells of cell i's line, box and column, those in two of them
@@ -727,7 +608,7 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     band two[BANDS];
     bool any_two = false;
     for (int b = 0; b < BANDS; ++b) {
-        tally n = tally_of(s.places[b]);
+        value_coverage n = coverage_of(s.places[b]);
         two[b] = s.open[b] & n.twice & ~n.thrice;
         if (first_two && two[b] != 0) {
             b_out = b;
@@ -764,9 +645,10 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     return best <= VALUES;
 }
 
-// Searches the branch at the top of the stack, fewest ways first, holding
+// Searches the branch at depth of the stack, fewest ways first, holding
 // its solutions; false when it gives up. The last way is worked out in the
-// branch's own state unless that is kept for the walk in list order.
+// branch's own state unless keep_state keeps that for the walk in list
+// order.
 //
 // Where a branch's placements mostly lead to solutions (it holds two or
 // more, and has met fewer dead ends than that), any rule but filling cells
@@ -775,136 +657,178 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
 // instructions, while on puzzles of a few hundred solutions among many dead
 // ends the crossings stay (dropping them there whenever two solutions were
 // held cost up to twice the work).
-bool search_whole(int depth, bool kept) {
-    band_state& s = state_stack[depth];
+bool hold_branch(band_work& w, int depth, bool keep_state) {
+    band_state& s = w.band_stack[depth];
     int b = 0, i = 0;
-    // Where placements mostly lead to solutions, the cell's reach saves
-    // less than it costs.
-    bool dense = held_count >= 2 && dead_ends < held_count;
+    held_solutions<G>& held = w.held;
+    bool dense = held.count >= 2 && w.dead_ends < held.count;
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
-        if (held_count == held_limit) return false;
-        read_solution(held[held_count++]);
+        if (held.full()) return false;
+        read_solution(w, held.rows[held.count++]);
         return true;
     }
     for (unsigned values = values_of(s, b, i); values != 0;) {
         int v = std::countr_zero(values);
         values &= values - 1;
-        if (held_count > 0 && --placements_left < 0) return false;
-        int next = values == 0 && !kept ? depth : depth + 1;
-        if (next != depth) state_stack[next] = s;
-        rules applied = dense ? rules::lone_values : rules::crossings;
-        if (!place_and_propagate(state_stack[next], v, b, i, applied)) {
-            ++dead_ends;
+        if (held.count > 0 && --w.placements_left < 0) return false;
+        int next = values == 0 && !keep_state ? depth : depth + 1;
+        if (next != depth) w.band_stack[next] = s;
+        band_rules applied = dense ? band_rules::lone_values : band_rules::tightening;
+        if (!fill_and_settle(w, w.band_stack[next], v, b, i, applied)) {
+            ++w.dead_ends;
             continue;
         }
-        if (!search_whole(next, false)) return false;
+        if (!hold_branch(w, next, false)) return false;
     }
     return true;
 }
 
-void search_in_order(int depth, int k, bool first_way) {
+// Hands every solution of the branch at depth to the sink in list order,
+// from list entry k on: the branch is searched as a whole unless it is the
+// first way of a walk already deep in halvings; one that holds too many is
+// walked cell by cell in list order. False when the sink asks to stop.
+bool walk_in_order(band_work& w, int depth, int k, bool first_way) {
     if (!first_way || halvings_at(depth) < HALVINGS) {
-        placements_left = start_holding(halvings_at(depth));
-        dead_ends = 0;
-        if (search_whole(depth, true)) {
-            print_held(list_length);
-            return;
-        }
+        w.placements_left = w.held.start_holding(halvings_at(depth));
+        w.dead_ends = 0;
+        if (hold_branch(w, depth, true)) return w.held.hand_over(*w.sink, w.list_length, w.handed);
     }
-    const band_state& s = state_stack[depth];
-    while (k < list_length && !(s.open[list_band[k]] >> list_bit[k] & 1)) ++k;
-    if (k == list_length) {
-        print_leaf();
-        return;
-    }
-    int b = list_band[k], i = list_bit[k];
+    const band_state& s = w.band_stack[depth];
+    while (k < w.list_length && !(s.open[w.list_band[k]] >> w.list_bit[k] & 1)) ++k;
+    if (k == w.list_length) return hand_leaf(w);
+    int b = w.list_band[k], i = w.list_bit[k];
     bool first = true;
     for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1) {
-        state_stack[depth + 1] = s;
-        if (place_and_propagate(state_stack[depth + 1], std::countr_zero(values), b, i, rules::crossings)) {
-            search_in_order(depth + 1, k + 1, first);
+        w.band_stack[depth + 1] = s;
+        if (fill_and_settle(w, w.band_stack[depth + 1], std::countr_zero(values), b, i, band_rules::tightening)) {
+            if (!walk_in_order(w, depth + 1, k + 1, first)) return false;
             first = false;
         }
     }
+    return true;
 }
 
-// The search from the root at the bottom of the stack.
-void search_from() {
-    const band_state& root = state_stack[0];
+// Lists the cells open at the root, column by column, and shows them to the
+// sink with the filled cells.
+void start_list(band_work& w, board<G>& board) {
+    const band_state& root = w.band_stack[0];
     // Every cell is written at the list's end, and only an open one stays.
-    list_length = 0;
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) {
-            int b = y / 3, i = bit_in_band(x, y);
-            list_cells[list_length].x = static_cast<unsigned char>(x);
-            list_cells[list_length].y = static_cast<unsigned char>(y);
-            list_band[list_length] = static_cast<unsigned char>(b);
-            list_bit[list_length] = static_cast<unsigned char>(i);
-            list_digit[list_length] = static_cast<unsigned char>(BAND_ROW * b + i);
-            list_length += static_cast<int>(root.open[b] >> i & 1);
+    w.list_length = 0;
+    for (int x = 0; x < G::SIZE; ++x)
+        for (int y = 0; y < G::SIZE; ++y) {
+            int b = y / BAND_LINES, i = bit_in_band(x, y);
+            w.list_cells[w.list_length].x = static_cast<unsigned char>(x);
+            w.list_cells[w.list_length].y = static_cast<unsigned char>(y);
+            w.list_band[w.list_length] = static_cast<unsigned char>(b);
+            w.list_bit[w.list_length] = static_cast<unsigned char>(i);
+            w.list_digit[w.list_length] = static_cast<unsigned char>(BAND_ROW * b + i);
+            w.list_length += static_cast<int>(root.open[b] >> i & 1);
         }
-    start_reading_solutions();
-    copy_filled_values();
-    for (int k = 0; k < list_length; ++k) board[list_cells[k].x][list_cells[k].y] = 0;
-    start_solutions(list_cells, list_length);
-    search_in_order(0, 0, false);
+    w.solutions_read = 0;
+    copy_filled_values(w, board.cells);
+    for (int k = 0; k < w.list_length; ++k) board.cells[w.list_cells[k].x][w.list_cells[k].y] = 0;
+    w.sink->start_solutions(board.cells, w.list_cells, w.list_length);
+}
+
+// The count.
+
+// Counts the solutions of the branch at depth, fewest ways first, the last
+// way in the branch's own state; false once the count is done: at its
+// limit, or past its bound of branches (then counted is -1). The first
+// solution goes to first. As in hold_branch, where placements mostly lead
+// to solutions the search keeps to filling cells left with one value.
+bool count_branch(band_work& w, int depth) {
+    band_state& s = w.band_stack[depth];
+    int b = 0, i = 0;
+    bool dense = w.counted >= 2 && w.dead_ends < w.counted;
+    if (is_filled(s) || !choose_cell(s, dense, b, i)) {
+        if (w.counted++ == 0) copy_filled_by_lines(w, w.first);
+        return w.counted < w.count_limit;
+    }
+    if (++w.branches > w.most_branches) {
+        w.counted = -1;
+        return false;
+    }
+    band_rules applied = dense ? band_rules::lone_values : band_rules::tightening;
+    for (unsigned values = values_of(s, b, i); values != 0;) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        int next = values == 0 ? depth : depth + 1;
+        if (next != depth) w.band_stack[next] = s;
+        if (!fill_and_settle(w, w.band_stack[next], v, b, i, applied)) {
+            ++w.dead_ends;
+            continue;
+        }
+        if (!count_branch(w, next)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-#ifdef ZIFRA_BANDS_BUILD_TUNED
-namespace tuned_bands {
-#else
-namespace plain_bands {
-#endif
-
-int deduce() {
-    band_state& root = state_stack[0];
-    if (load(root) == 0) fail("%s", text::no_empty_cell);
-    root_alive = propagate(root, rules::singles);
-    if (!root_alive || !is_filled(root)) return 0;
-    copy_filled_values();
-    return 1;
+deduction_outcome deduce(band_work& w, board<G>& b) {
+    band_state& root = w.band_stack[0];
+    deduction_outcome outcome;
+    int open = load_places(w, root, b.cells, outcome);
+    if (open < 0) return outcome;
+    if (open == 0) return {deduction_outcome::no_empty_cell};
+    w.root_alive = settle(w, root, band_rules::singles);
+    if (!w.root_alive || !is_filled(root)) return {deduction_outcome::open};
+    copy_filled_values(w, b.cells);
+    return {deduction_outcome::determined};
 }
 
-void search() {
-    changed_places = (1u << (3 * VALUES)) - 1;
-    if (root_alive && propagate(state_stack[0], rules::crossings)) search_from();
+long long search(band_work& w, board<G>& b, solution_sink<G>& sink) {
+    w.sink = &sink;
+    w.handed = 0;
+    w.changed_places = (1u << (3 * VALUES)) - 1;
+    bool alive = w.root_alive && settle(w, w.band_stack[0], band_rules::tightening);
+    start_list(w, b);
+    if (alive) walk_in_order(w, 0, 0, false);
+    return w.handed;
+}
+
+count_result<G> count(band_work& w, const board<G>& b, long long limit, long long most_branches, bool rate) {
+    ZIFRA_ASSERT(limit >= 1);
+    count_result<G> result;
+    band_state& root = w.band_stack[0];
+    deduction_outcome clash;
+    int open = load_places(w, root, b.cells, clash);
+    if (open < 0) return result;  // no solution; the caller promised none of this
+    if (open == 0) {
+        result.solutions = 1;
+        result.singles_complete = true;
+        copy_filled_by_lines(w, result.first);
+        return result;
+    }
+    // The singles rules first, rating or not: they look at every value at
+    // once, vector lanes side by side, where the crossings would look at
+    // each of them in turn, so they settle most givens' consequences for
+    // less.
+    if (!settle(w, root, band_rules::singles)) return result;
+    if (is_filled(root)) {
+        result.solutions = 1;
+        result.singles_complete = rate;
+        copy_filled_by_lines(w, result.first);
+        return result;
+    }
+    w.changed_places = (1u << (3 * VALUES)) - 1;
+    if (!settle(w, root, band_rules::tightening)) return result;
+    w.count_limit = limit;
+    w.most_branches = most_branches;
+    w.counted = 0;
+    w.branches = 0;
+    w.dead_ends = 0;
+    w.first = result.first;
+    count_branch(w, 0);
+    result.solutions = w.counted;
+    result.branches = w.branches;
+    return result;
 }
 
 }  // namespace tuned_bands or plain_bands
 
-#ifndef ZIFRA_BANDS_BUILD_TUNED
-
-#ifdef ZIFRA_BANDS_HAVE_TUNED
-namespace tuned_bands {
-int deduce();
-void search();
-}  // namespace tuned_bands
-
-namespace {
-
-bool processor_runs_tuned() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
-}
-
-// Decided once, so that a search always runs in the build that deduced.
-const bool runs_tuned = processor_runs_tuned();
-
-}  // namespace
-
-int deduce_by_bands() { return runs_tuned ? tuned_bands::deduce() : plain_bands::deduce(); }
-void search_by_bands() { runs_tuned ? tuned_bands::search() : plain_bands::search(); }
-#else
-int deduce_by_bands() { return plain_bands::deduce(); }
-void search_by_bands() { plain_bands::search(); }
-#endif
-
-#endif
-
-ZIFRA_CORE_END
+}  // namespace zifra::core::bands
 
 #ifdef ZIFRA_BANDS_BUILD_TUNED
 #ifdef __clang__
@@ -913,14 +837,5 @@ ZIFRA_CORE_END
 #pragma GCC pop_options
 #endif
 #endif
-
-#elif !defined(ZIFRA_BANDS_BUILD_TUNED)
-
-ZIFRA_CORE_BEGIN
-
-int deduce_by_bands() { return 0; }
-void search_by_bands() {}
-
-ZIFRA_CORE_END
 
 #endif
