@@ -1,0 +1,101 @@
+// Speed and soundness of the solving techniques over whole collections.
+//
+//   techniques_bench rate FILE...          puzzles rated a second, by grade
+//   techniques_bench sound PUZZLES SOLUTIONS [--transpose]
+//                                          unsound steps over puzzles with
+//                                          their solutions, line by line
+//   techniques_bench scores FILE           one score a line (for scripts)
+//
+// Files hold one puzzle a line (see tests/techniques/puzzle_line.h). Rating
+// takes every puzzle as having one solution, as the collections' do.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "puzzle_line.h"
+#include "soundness.h"
+#include "techniques.h"
+
+using namespace zifra;
+using namespace zifra::techniques_testing;
+
+namespace {
+
+std::vector<puzzle> read_puzzles(const char* path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        std::exit(2);
+    }
+    std::vector<puzzle> out;
+    for (std::string line; std::getline(in, line);)
+        if (auto p = read_puzzle_line(line)) out.push_back(std::move(p->cells));
+    return out;
+}
+
+int rate_files(int count, char** paths) {
+    for (int f = 0; f < count; ++f) {
+        const std::vector<puzzle> puzzles = read_puzzles(paths[f]);
+        int by_grade[5] = {};
+        long score_sum = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (const puzzle& p : puzzles) {
+            const rating r = rate(p, {.unique = true});
+            ++by_grade[static_cast<int>(r.level)];
+            score_sum += r.score;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %zu puzzles in %.3f s, %.0f a second; easy %d, medium %d, hard %d, expert %d, extreme %d; "
+                    "mean score %.0f\n",
+                    paths[f], puzzles.size(), seconds, static_cast<double>(puzzles.size()) / seconds, by_grade[0],
+                    by_grade[1], by_grade[2], by_grade[3], by_grade[4],
+                    static_cast<double>(score_sum) / static_cast<double>(puzzles.size()));
+    }
+    return 0;
+}
+
+int print_scores(const char* path) {
+    for (const puzzle& p : read_puzzles(path)) {
+        const rating r = rate(p, {.unique = true});
+        std::printf("%ld %s\n", r.score, rating_text(r).c_str());
+    }
+    return 0;
+}
+
+int check_files(const char* puzzle_path, const char* solution_path, bool transpose) {
+    const std::vector<puzzle> puzzles = read_puzzles(puzzle_path);
+    const std::vector<puzzle> solutions = read_puzzles(solution_path);
+    if (puzzles.size() != solutions.size()) {
+        std::fprintf(stderr, "%zu puzzles but %zu solutions\n", puzzles.size(), solutions.size());
+        return 2;
+    }
+    long steps = 0, unsound = 0, solved = 0, stuck = 0, contradictions = 0;
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const puzzle p = transpose ? transposed(puzzles[i]) : puzzles[i];
+        const puzzle s = transpose ? transposed(solutions[i]) : solutions[i];
+        const soundness r = check_soundness(p, s.cells);
+        steps += r.steps;
+        unsound += r.unsound;
+        if (r.unsound > 0) std::printf("unsound: line %zu: %s\n", i + 1, r.first_unsound.c_str());
+        if (r.end == outcome::solved) ++solved;
+        else if (r.end == outcome::stuck) ++stuck;
+        else ++contradictions;
+    }
+    std::printf("%s%s: %zu puzzles, %ld steps, %ld unsound; solved %ld, stuck %ld, contradiction %ld\n", puzzle_path,
+                transpose ? " (transposed)" : "", puzzles.size(), steps, unsound, solved, stuck, contradictions);
+    return unsound == 0 && contradictions == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "rate" && argc > 2) return rate_files(argc - 2, argv + 2);
+    if (command == "scores" && argc == 3) return print_scores(argv[2]);
+    if (command == "sound" && (argc == 4 || argc == 5))
+        return check_files(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "--transpose");
+    std::fprintf(stderr, "usage: techniques_bench rate FILE... | scores FILE | sound PUZZLES SOLUTIONS [--transpose]\n");
+    return 2;
+}
