@@ -5,6 +5,11 @@
 //                                          unsound steps over puzzles with
 //                                          their solutions, line by line
 //   techniques_bench scores FILE           one score a line (for scripts)
+//   techniques_bench mine FILE [--transpose]
+//                                          for each technique, the first
+//                                          position met (givens and values
+//                                          placed so far) where it is the
+//                                          next step: a case for the tests
 //
 // Files hold one puzzle a line (see tests/techniques/puzzle_line.h). Rating
 // takes every puzzle as having one solution, as the collections' do.
@@ -88,14 +93,51 @@ int check_files(const char* puzzle_path, const char* solution_path, bool transpo
     return unsound == 0 && contradictions == 0 ? 0 : 1;
 }
 
+std::string symbols(const puzzle& p) {
+    std::string out;
+    for (int v : p.cells) out += v == 0 ? '.' : v <= 9 ? static_cast<char>('0' + v) : static_cast<char>('A' + v - 10);
+    return out;
+}
+
+// A technique first met as the next step of a position is a "next" case;
+// one met only further down a path (after eliminations, which a position
+// of values cannot hold) a "path" case: its first step in the explanation.
+int mine_cases(const char* path, bool transpose) {
+    const std::size_t count = techniques().size();
+    std::vector<bool> next_found(count, false);
+    std::vector<std::string> in_path(count);
+    for (const puzzle& read : read_puzzles(path)) {
+        puzzle p = transpose ? transposed(read) : read;
+        const std::string start = symbols(p);
+        for (const step& s : explain(p, {.unique = true}).steps) {
+            std::string& first = in_path[static_cast<std::size_t>(s.technique)];
+            if (first.empty()) first = start + "\t" + std::to_string(p.shape.box_w) + 'x' +
+                                       std::to_string(p.shape.box_h) + "\tpath\t" + step_text(s, p.shape);
+            if (s.place_cell < 0) continue;
+            const auto next = next_step(p, {.unique = true});
+            if (next && !next_found[static_cast<std::size_t>(next->technique)]) {
+                next_found[static_cast<std::size_t>(next->technique)] = true;
+                std::printf("%s\t%dx%d\tnext\t%s\n", symbols(p).c_str(), p.shape.box_w, p.shape.box_h,
+                            step_text(*next, p.shape).c_str());
+            }
+            p.cells[static_cast<std::size_t>(s.place_cell)] = s.place_value;
+        }
+    }
+    for (std::size_t t = 0; t < count; ++t)
+        if (!next_found[t] && !in_path[t].empty()) std::printf("%s\n", in_path[t].c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "rate" && argc > 2) return rate_files(argc - 2, argv + 2);
     if (command == "scores" && argc == 3) return print_scores(argv[2]);
+    if (command == "mine" && (argc == 3 || argc == 4))
+        return mine_cases(argv[2], argc == 4 && std::string(argv[3]) == "--transpose");
     if (command == "sound" && (argc == 4 || argc == 5))
         return check_files(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "--transpose");
-    std::fprintf(stderr, "usage: techniques_bench rate FILE... | scores FILE | sound PUZZLES SOLUTIONS [--transpose]\n");
+    std::fprintf(stderr, "usage: techniques_bench rate FILE... | scores FILE | mine FILE [--transpose] | sound PUZZLES SOLUTIONS [--transpose]\n");
     return 2;
 }
