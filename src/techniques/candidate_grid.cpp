@@ -69,7 +69,14 @@ bool candidate_grid::load(const std::vector<int>& values) {
     for (int u = 0; u < g.units; ++u) {
         open_places_[static_cast<std::size_t>(u)] = low_bits(g.size);
         placed_values_[static_cast<std::size_t>(u)] = 0;
+        single_place_values_[static_cast<std::size_t>(u)] = 0;
         for (int v = 1; v <= g.size; ++v) places_[index(u, v)] = low_bits(g.size);
+    }
+    last_cell_units_ = {};
+    single_cells_ = {};
+    if (g.size == 1) {  // a grid of one cell starts with its single
+        last_cell_units_ = {1, 1, 1};
+        single_cells_[0] = 1;
     }
     for (int c = 0; c < g.cells; ++c) {
         const int v = values[static_cast<std::size_t>(c)];
@@ -83,11 +90,20 @@ bool candidate_grid::load(const std::vector<int>& values) {
     return !broken_;
 }
 
+void candidate_grid::note_candidates(int c) {
+    const std::uint32_t m = candidates_[static_cast<std::size_t>(c)];
+    std::uint64_t& word = single_cells_[static_cast<std::size_t>(c / 64)];
+    const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+    if (one_bit(m)) word |= bit;
+    else word &= ~bit;
+    if (m == 0) broken_ = true;
+}
+
 void candidate_grid::remove(int c, std::uint32_t values) {
-    std::uint32_t m = candidates_[static_cast<std::size_t>(c)] & values;
+    const std::uint32_t m = candidates_[static_cast<std::size_t>(c)] & values;
     if (m == 0) return;
     candidates_[static_cast<std::size_t>(c)] &= ~m;
-    if (candidates_[static_cast<std::size_t>(c)] == 0) broken_ = true;
+    note_candidates(c);
     drop_places(c, m);
 }
 
@@ -100,32 +116,57 @@ void candidate_grid::drop_places(int c, std::uint32_t m) {
             const int v = low_bit(left) + 1;
             std::uint32_t& where = places_[index(u, v)];
             where &= p;
-            if (where == 0 && !(placed_values_[static_cast<std::size_t>(u)] & value_bit(v))) broken_ = true;
+            std::uint32_t& singles = single_place_values_[static_cast<std::size_t>(u)];
+            if (one_bit(where)) {
+                singles |= value_bit(v);
+            } else if (where == 0) {
+                singles &= ~value_bit(v);
+                if (!(placed_values_[static_cast<std::size_t>(u)] & value_bit(v))) broken_ = true;
+            }
         }
     }
 }
 
 void candidate_grid::place(int c, int v) {
     const grid_layout& g = *layout_;
+    const std::uint32_t vb = value_bit(v);
     value_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(v);
     --open_cells_;
     for (int kind = 0; kind < 3; ++kind) {
         const int u = g.unit_of(c, kind);
-        placed_values_[static_cast<std::size_t>(u)] |= value_bit(v);
-        open_places_[static_cast<std::size_t>(u)] &= ~(1u << g.place_in(c, kind));
+        placed_values_[static_cast<std::size_t>(u)] |= vb;
+        std::uint32_t& open = open_places_[static_cast<std::size_t>(u)];
+        open &= ~(1u << g.place_in(c, kind));
+        const std::uint32_t unit_bit = 1u << (u - kind * g.size);
+        if (one_bit(open)) last_cell_units_[static_cast<std::size_t>(kind)] |= unit_bit;
+        else last_cell_units_[static_cast<std::size_t>(kind)] &= ~unit_bit;
     }
     // The cell's other values lose a place in its units; unlike remove(),
     // its emptying is no fault, as it is filled.
-    const std::uint32_t others = candidates_[static_cast<std::size_t>(c)] & ~value_bit(v);
+    const std::uint32_t others = candidates_[static_cast<std::size_t>(c)] & ~vb;
     candidates_[static_cast<std::size_t>(c)] = 0;
+    single_cells_[static_cast<std::size_t>(c / 64)] &= ~(std::uint64_t{1} << (c % 64));
     drop_places(c, others);
-    for (int i = g.peer_start[static_cast<std::size_t>(c)]; i < g.peer_start[static_cast<std::size_t>(c) + 1]; ++i) {
-        const int d = g.peers[static_cast<std::size_t>(i)];
-        if (value(d) == 0) remove(d, value_bit(v));
+    // The peers that still have v lose it: found through v's places in the
+    // cell's units rather than by visiting every peer. A peer in two of
+    // them is met twice and done once.
+    for (int kind = 0; kind < 3; ++kind) {
+        const int u = g.unit_of(c, kind);
+        for (std::uint32_t m = places_[index(u, v)]; m; m = clear_low_bit(m)) {
+            const int d = g.cell(u, low_bit(m));
+            if (d == c || !(candidates_[static_cast<std::size_t>(d)] & vb)) continue;
+            candidates_[static_cast<std::size_t>(d)] &= ~vb;
+            note_candidates(d);
+            drop_places(d, vb);
+        }
     }
     // v has found its place in the cell's units: no place is left, and none
     // is missing.
-    for (int kind = 0; kind < 3; ++kind) places_[index(g.unit_of(c, kind), v)] = 0;
+    for (int kind = 0; kind < 3; ++kind) {
+        const int u = g.unit_of(c, kind);
+        places_[index(u, v)] = 0;
+        single_place_values_[static_cast<std::size_t>(u)] &= ~vb;
+    }
 }
 
 void candidate_grid::apply(const step& s) {

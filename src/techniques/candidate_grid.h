@@ -29,7 +29,14 @@ inline constexpr int MAX_CELLS = MAX_SIZE * MAX_SIZE;
 inline constexpr int MAX_UNITS = 3 * MAX_SIZE;
 static_assert(MAX_SIZE <= 32, "a unit's places and a cell's values are bits of one 32-bit word");
 
-inline int bit_count(std::uint32_t m) { return std::popcount(m); }
+// Written out without branches: built for any x86-64, std::popcount is a
+// library call where the processor has no population-count instruction.
+inline int bit_count(std::uint32_t m) {
+    m = m - ((m >> 1) & 0x55555555u);
+    m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+    return static_cast<int>((((m + (m >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+inline bool one_bit(std::uint32_t m) { return m != 0 && (m & (m - 1)) == 0; }
 inline int low_bit(std::uint32_t m) { return std::countr_zero(m); }
 inline std::uint32_t clear_low_bit(std::uint32_t m) { return m & (m - 1); }
 inline std::uint32_t value_bit(int v) { return 1u << (v - 1); }
@@ -87,6 +94,13 @@ public:
     std::uint32_t open_places(int u) const { return open_places_[static_cast<std::size_t>(u)]; }
     std::uint32_t placed_values(int u) const { return placed_values_[static_cast<std::size_t>(u)]; }
     int open_cells() const { return open_cells_; }
+    // The units of a kind with one open cell left, bit u % size; and the
+    // open cells with one candidate left, bit c % 64 of word c / 64: kept as
+    // they change, so that the singles need not look at every unit and cell.
+    std::uint32_t last_cell_units(int kind) const { return last_cell_units_[static_cast<std::size_t>(kind)]; }
+    std::uint64_t single_cells(int word) const { return single_cells_[static_cast<std::size_t>(word)]; }
+    // The values of unit u with one place left.
+    std::uint32_t single_place_values(int u) const { return single_place_values_[static_cast<std::size_t>(u)]; }
     // A cell without candidates, or a value with no place left in a unit.
     bool broken() const { return broken_; }
 
@@ -98,6 +112,8 @@ private:
     // Takes the values of m out of the places of cell c in its units; a value
     // left with no place in a unit where it is not placed breaks the grid.
     void drop_places(int c, std::uint32_t m);
+    // Notes whether open cell c is down to one candidate (or none).
+    void note_candidates(int c);
     static std::size_t index(int u, int v) { return static_cast<std::size_t>(u * MAX_SIZE + v - 1); }
 
     const grid_layout* layout_;
@@ -108,6 +124,9 @@ private:
     std::array<std::uint32_t, MAX_UNITS * MAX_SIZE> places_{};
     std::array<std::uint32_t, MAX_UNITS> open_places_{};
     std::array<std::uint32_t, MAX_UNITS> placed_values_{};
+    std::array<std::uint32_t, MAX_UNITS> single_place_values_{};
+    std::array<std::uint32_t, 3> last_cell_units_{};
+    std::array<std::uint64_t, (MAX_CELLS + 63) / 64> single_cells_{};
 };
 
 // A technique's search: true with the step filled in when it makes

@@ -16,23 +16,25 @@ static bool placement(int u, int c, int v, step& out) {
 
 bool find_full_house(const candidate_grid& grid, step& out) {
     const grid_layout& g = grid.layout();
-    for (int u : g.scan_order) {
-        const std::uint32_t open = grid.open_places(u);
-        if (open == 0 || clear_low_bit(open) != 0) continue;
-        const int c = g.cell(u, low_bit(open));
-        const std::uint32_t missing = grid.all_values() & ~grid.placed_values(u);
-        // A missing value that is no candidate is a contradiction, not a move.
-        if (bit_count(missing) == 1 && (grid.candidates(c) & missing))
-            return placement(u, c, low_bit(missing) + 1, out);
+    for (int kind : {BOX, ROW, COLUMN}) {  // the scan order of the units
+        for (std::uint32_t units = grid.last_cell_units(kind); units; units = clear_low_bit(units)) {
+            const int u = kind * g.size + low_bit(units);
+            const int c = g.cell(u, low_bit(grid.open_places(u)));
+            const std::uint32_t missing = grid.all_values() & ~grid.placed_values(u);
+            // A missing value that is no candidate is a contradiction, not a move.
+            if (one_bit(missing) && (grid.candidates(c) & missing)) return placement(u, c, low_bit(missing) + 1, out);
+        }
     }
     return false;
 }
 
 bool find_naked_single(const candidate_grid& grid, step& out) {
     const grid_layout& g = grid.layout();
-    for (int c = 0; c < g.cells; ++c) {
-        const std::uint32_t m = grid.candidates(c);
-        if (m != 0 && clear_low_bit(m) == 0) return placement(-1, c, low_bit(m) + 1, out);
+    for (int word = 0; word * 64 < g.cells; ++word) {
+        const std::uint64_t cells = grid.single_cells(word);
+        if (cells == 0) continue;
+        const int c = word * 64 + std::countr_zero(cells);
+        return placement(-1, c, low_bit(grid.candidates(c)) + 1, out);
     }
     return false;
 }
@@ -40,12 +42,10 @@ bool find_naked_single(const candidate_grid& grid, step& out) {
 bool find_hidden_single(const candidate_grid& grid, step& out) {
     const grid_layout& g = grid.layout();
     for (int u : g.scan_order) {
-        if (grid.open_places(u) == 0) continue;
-        for (std::uint32_t left = grid.all_values() & ~grid.placed_values(u); left; left = clear_low_bit(left)) {
-            const int v = low_bit(left) + 1;
-            const std::uint32_t m = grid.places(u, v);
-            if (m != 0 && clear_low_bit(m) == 0) return placement(u, g.cell(u, low_bit(m)), v, out);
-        }
+        const std::uint32_t values = grid.single_place_values(u);
+        if (values == 0) continue;
+        const int v = low_bit(values) + 1;
+        return placement(u, g.cell(u, low_bit(grid.places(u, v))), v, out);
     }
     return false;
 }
