@@ -25,6 +25,7 @@ bool find_xy_wing(const candidate_grid& grid, step& out);
 bool find_xyz_wing(const candidate_grid& grid, step& out);
 bool find_w_wing(const candidate_grid& grid, step& out);
 bool find_simple_colouring(const candidate_grid& grid, step& out);
+bool find_x_chain(const candidate_grid& grid, step& out);
 bool find_remote_pairs(const candidate_grid& grid, step& out);
 bool find_xy_chain(const candidate_grid& grid, step& out);
 bool find_unique_rectangle(const candidate_grid& grid, step& out);

@@ -7,7 +7,7 @@
 //   hard     naked triple 80, X-wing 100, hidden triple 100, unique
 //            rectangle 100, remote pairs 110, naked quad 120, XY-wing 140
 //   expert   swordfish 150, simple colouring 150, W-wing 150, hidden quad
-//            150, jellyfish 160, XYZ-wing 180, XY-chain 260
+//            150, jellyfish 160, XYZ-wing 180, X-chain 200, XY-chain 260
 //   extreme  none of them finishes the puzzle: search (1000)
 #include "technique_table.h"
 
@@ -44,6 +44,7 @@ constexpr technique_entry table[] = {
     {{"hidden quad",                 150, grade::expert, false}, find_hidden_quad,      text_form::subset},
     {{"jellyfish",                   160, grade::expert, false}, find_jellyfish,        text_form::fish},
     {{"XYZ-wing",                    180, grade::expert, false}, find_xyz_wing,         text_form::cells},
+    {{"X-chain",                     200, grade::expert, false}, find_x_chain,          text_form::cells},
     {{"XY-chain",                    260, grade::expert, false}, find_xy_chain,         text_form::cells},
 };
 // clang-format on
