@@ -11,7 +11,6 @@
 //   extreme  none of them finishes the puzzle: search (1000)
 #include "technique_table.h"
 
-#include <algorithm>
 #include <array>
 
 #include "finders.h"
