@@ -151,7 +151,10 @@ std::string step_json(const step& s, const geometry& shape) {
         if (i > 0) out += ',';
         append_json_string(out, cell_name(s.cells[i], shape));
     }
-    out += "],\"values\":[";
+    out += ']';
+    // A colouring's cells are its two colours one after the other.
+    if (s.split > 0) out += ",\"first_colour\":" + std::to_string(s.split);
+    out += ",\"values\":[";
     append_values(out, s.values, ",");
     out += ']';
     if (s.place_cell >= 0) {

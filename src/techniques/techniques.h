@@ -114,8 +114,9 @@ rating rate(const puzzle& p, const explain_options& options = {});
 //   locked candidates (pointing): box 1, row 3: removes 4 from r3c7 r3c9
 std::string step_text(const step& s, const geometry& shape);
 
-// The same as one JSON object on one line: technique, units, cells, values,
-// place {cell, value} or removes [{cell, values}], and the text.
+// The same as one JSON object on one line: technique, units, cells
+// (first_colour: how many of them take the first colour, for colourings),
+// values, place {cell, value} or removes [{cell, values}], and the text.
 std::string step_json(const step& s, const geometry& shape);
 
 // The last line of an explanation: "solved", "stuck: no technique applies

@@ -101,6 +101,20 @@ TEST(Explain, EliminationsInJson) {
               "\"text\":\"locked candidates (pointing): box 2, row 2: removes 1 from r2c1 r2c2 r2c3\"}");
 }
 
+// A colouring's cells in JSON: the first colour's come first, and how many.
+TEST(Explain, ColoursInJson) {
+    const puzzle p = read_puzzle_line(
+                         "1537..4.9.74.1.2532.93457.13.5...14.4175..89..921.43757364519289286..514541..8637")
+                         ->cells;
+    const auto s = next_step(p);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(step_json(*s, p.shape),
+              "{\"technique\":\"remote pairs\",\"units\":[],"
+              "\"cells\":[\"r1c8\",\"r3c2\",\"r6c1\",\"r2c1\",\"r3c8\",\"r4c2\",\"r6c5\"],\"first_colour\":3,"
+              "\"values\":[6,8],\"removes\":[{\"cell\":\"r1c5\",\"values\":[6,8]}],"
+              "\"text\":\"remote pairs: 6 8: r1c8 r3c2 r6c1 | r2c1 r3c8 r4c2 r6c5: removes 6 8 from r1c5\"}");
+}
+
 TEST(Rate, GradeHardestTechniqueAndScore) {
     puzzle one_open = solved_25();
     one_open.cells[0] = 0;
