@@ -10,6 +10,9 @@
 //                                          position met (givens and values
 //                                          placed so far) where it is the
 //                                          next step: a case for the tests
+//   techniques_bench retext CASES          the cases file with each text as
+//                                          the steps now read, for review
+//                                          when the words of a step change
 //
 // Files hold one puzzle a line (see tests/techniques/puzzle_line.h). Rating
 // takes every puzzle as having one solution, as the collections' do.
@@ -128,6 +131,39 @@ int mine_cases(const char* path, bool transpose) {
     return 0;
 }
 
+int retext_cases(const char* path) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            std::printf("%s\n", line.c_str());
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        puzzle p = read_puzzle_line(fields[0])->cells;
+        p.shape.box_w = std::stoi(fields[1]);
+        p.shape.box_h = std::stoi(fields[1].substr(fields[1].find('x') + 1));
+        std::string text;
+        if (fields[2] == "next") {
+            if (const auto s = next_step(p, {.unique = true})) text = step_text(*s, p.shape);
+        } else {
+            const int wanted = technique_index(fields[3].substr(0, fields[3].find(':')));
+            for (const step& s : explain(p, {.unique = true}).steps)
+                if (s.technique == wanted) {
+                    text = step_text(s, p.shape);
+                    break;
+                }
+        }
+        std::printf("%s\t%s\t%s\t%s\n", fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), text.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,8 +172,9 @@ int main(int argc, char** argv) {
     if (command == "scores" && argc == 3) return print_scores(argv[2]);
     if (command == "mine" && (argc == 3 || argc == 4))
         return mine_cases(argv[2], argc == 4 && std::string(argv[3]) == "--transpose");
+    if (command == "retext" && argc == 3) return retext_cases(argv[2]);
     if (command == "sound" && (argc == 4 || argc == 5))
         return check_files(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "--transpose");
-    std::fprintf(stderr, "usage: techniques_bench rate FILE... | scores FILE | mine FILE [--transpose] | sound PUZZLES SOLUTIONS [--transpose]\n");
+    std::fprintf(stderr, "usage: techniques_bench rate FILE... | scores FILE | mine FILE [--transpose] | retext CASES | sound PUZZLES SOLUTIONS [--transpose]\n");
     return 2;
 }

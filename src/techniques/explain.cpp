@@ -16,6 +16,7 @@ void step::clear() {
     cells.clear();
     split = 0;
     values = 0;
+    cell_values.clear();
     place_cell = -1;
     place_value = 0;
     eliminations.clear();

@@ -92,6 +92,48 @@ void append_pattern(std::string& out, const step& s, text_form form, const geome
             append_units(out, s.units, shape);
         }
         break;
+    case text_form::wing:
+        for (std::size_t i = 0; i < s.cells.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += cell_name(s.cells[i], shape) + " (";
+            append_values(out, s.cell_values[i], " ");
+            out += ')';
+        }
+        break;
+    case text_form::w_wing: {
+        // The link's value is the pair's value that stays.
+        const std::uint32_t link = s.values & ~s.eliminations[0].values;
+        append_cells(out, s.cells, 0, 2, shape);
+        out += " (";
+        append_values(out, s.values, " ");
+        out += "), ";
+        append_values(out, link, " ");
+        out += " in " + unit_name(s.units[0], shape) + " only at ";
+        append_cells(out, s.cells, 2, 4, shape);
+        break;
+    }
+    case text_form::x_chain:
+        // The links alternate, strong first: if a cell lacks the value, the
+        // next has it; if a cell has it, the next lacks it.
+        append_values(out, s.values, " ");
+        out += ": ";
+        for (std::size_t i = 0; i < s.cells.size(); ++i) {
+            if (i > 0) out += i % 2 == 1 ? " = " : " - ";
+            out += cell_name(s.cells[i], shape);
+        }
+        break;
+    case text_form::xy_chain: {
+        // Each cell (a=b): if it is not a, it is b.
+        std::uint32_t lacks = s.values;
+        for (std::size_t i = 0; i < s.cells.size(); ++i) {
+            const std::uint32_t holds = s.cell_values[i] & ~lacks;
+            if (i > 0) out += ' ';
+            out += cell_name(s.cells[i], shape) + " (" + std::to_string(low_bit(lacks) + 1) + '=' +
+                   std::to_string(low_bit(holds) + 1) + ')';
+            lacks = holds;
+        }
+        break;
+    }
     case text_form::colours:
         append_values(out, s.values, " ");
         out += ": ";

@@ -36,15 +36,15 @@ constexpr technique_entry table[] = {
     {{"unique rectangle",            100, grade::hard,   true},  find_unique_rectangle, text_form::cells},
     {{"remote pairs",                110, grade::hard,   false}, find_remote_pairs,     text_form::colours},
     {{"naked quad",                  120, grade::hard,   false}, find_naked_quad,       text_form::subset},
-    {{"XY-wing",                     140, grade::hard,   false}, find_xy_wing,          text_form::cells},
+    {{"XY-wing",                     140, grade::hard,   false}, find_xy_wing,          text_form::wing},
     {{"swordfish",                   150, grade::expert, false}, find_swordfish,        text_form::fish},
     {{"simple colouring",            150, grade::expert, false}, find_simple_colouring, text_form::colours},
-    {{"W-wing",                      150, grade::expert, false}, find_w_wing,           text_form::cells},
+    {{"W-wing",                      150, grade::expert, false}, find_w_wing,           text_form::w_wing},
     {{"hidden quad",                 150, grade::expert, false}, find_hidden_quad,      text_form::subset},
     {{"jellyfish",                   160, grade::expert, false}, find_jellyfish,        text_form::fish},
-    {{"XYZ-wing",                    180, grade::expert, false}, find_xyz_wing,         text_form::cells},
-    {{"X-chain",                     200, grade::expert, false}, find_x_chain,          text_form::cells},
-    {{"XY-chain",                    260, grade::expert, false}, find_xy_chain,         text_form::cells},
+    {{"XYZ-wing",                    180, grade::expert, false}, find_xyz_wing,         text_form::wing},
+    {{"X-chain",                     200, grade::expert, false}, find_x_chain,          text_form::x_chain},
+    {{"XY-chain",                    260, grade::expert, false}, find_xy_chain,         text_form::xy_chain},
 };
 // clang-format on
 

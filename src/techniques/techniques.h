@@ -57,6 +57,7 @@ struct step {
     std::vector<int> cells;                 // of the pattern
     int split = 0;                          // colourings: cells[0, split) take one colour, the rest the other
     std::uint32_t values = 0;               // of the pattern, bit v-1 for value v
+    std::vector<std::uint32_t> cell_values; // wings and XY-chains: each pattern cell's candidates
     int place_cell = -1;                    // a placement: the cell, or -1
     int place_value = 0;                    //              its value
     std::vector<elimination> eliminations;  // otherwise, by cell ascending

@@ -24,10 +24,11 @@ void remove_seen_by(const candidate_grid& grid, int a, int b, int c, std::uint32
     sort_removals(out);
 }
 
-bool wing(int pivot, int a, int b, std::uint32_t values, step& out) {
+bool wing(const candidate_grid& grid, int pivot, int a, int b, std::uint32_t values, step& out) {
     if (out.eliminations.empty()) return false;
     out.units.clear();
     out.cells.assign({pivot, a, b});
+    out.cell_values.assign({grid.candidates(pivot), grid.candidates(a), grid.candidates(b)});
     out.values = values;
     return true;
 }
@@ -63,7 +64,7 @@ bool find_xy_wing(const candidate_grid& grid, step& out) {
                 const std::uint32_t z = a & ~xy;
                 if ((a & xy) == (b & xy) || (b & ~xy) != z) continue;
                 remove_seen_by(grid, pincers[i], pincers[j], -1, z, out);
-                if (wing(pivot, pincers[i], pincers[j], xy | z, out)) return true;
+                if (wing(grid, pivot, pincers[i], pincers[j], xy | z, out)) return true;
             }
         }
     }
@@ -83,7 +84,7 @@ bool find_xyz_wing(const candidate_grid& grid, step& out) {
                 const std::uint32_t b = grid.candidates(pincers[j]);
                 if (a == b || (a | b) != xyz) continue;
                 remove_seen_by(grid, pincers[i], pincers[j], pivot, a & b, out);
-                if (wing(pivot, pincers[i], pincers[j], xyz, out)) return true;
+                if (wing(grid, pivot, pincers[i], pincers[j], xyz, out)) return true;
             }
         }
     }

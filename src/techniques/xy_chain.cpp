@@ -60,6 +60,8 @@ bool find_xy_chain(const candidate_grid& grid, step& out) {
                     for (int i = static_cast<int>(queue.size()) - 1; i >= 0; i = queue[static_cast<std::size_t>(i)].parent)
                         out.cells.push_back(pairs[queue[static_cast<std::size_t>(i)].pair]);
                     std::reverse(out.cells.begin(), out.cells.end());
+                    out.cell_values.clear();
+                    for (int c : out.cells) out.cell_values.push_back(grid.candidates(c));
                     out.values = z;
                     return true;
                 }
