@@ -103,8 +103,10 @@ bool find_remote_pairs(const candidate_grid& grid, step& out) {
         for (int j = i; j < pair_count; ++j)
             if (grid.candidates(pairs[j]) == xy) members[count++] = pairs[j];
         if (count < 4) continue;
-        if (!colour_component(k, members, count, pairs[i], [&](int a, int b) { return g.sees(a, b); })) continue;
-        if (k.count >= 4) {
+        // Two cells of one colour that see each other: no solution, no move.
+        const bool consistent =
+            colour_component(k, members, count, pairs[i], [&](int a, int b) { return g.sees(a, b); });
+        if (consistent && k.count >= 4) {
             // Every cell with either value may be trapped, not only the pairs.
             int seen[MAX_CELLS];
             int seen_count = 0;
