@@ -243,4 +243,27 @@ std::string rating_text(const rating& r) {
     return out;
 }
 
+std::string rating_json(const rating& r) {
+    std::string out = "{\"grade\":";
+    append_json_string(out, grade_name(r.level));
+    out += ",\"hardest\":";
+    if (r.hardest < 0) out += "null";
+    else append_json_string(out, techniques()[static_cast<std::size_t>(r.hardest)].name);
+    out += ",\"score\":" + std::to_string(r.score);
+    out += ",\"needs_search\":";
+    out += r.needs_search ? "true" : "false";
+    out += ",\"steps\":" + std::to_string(r.steps) + ",\"open_cells\":" + std::to_string(r.open_cells);
+    out += ",\"uses\":{";
+    bool first = true;
+    for (std::size_t i = 0; i < r.uses.size(); ++i) {
+        if (r.uses[i] == 0) continue;
+        if (!first) out += ',';
+        first = false;
+        append_json_string(out, techniques()[i].name);
+        out += ':' + std::to_string(r.uses[i]);
+    }
+    out += "}}";
+    return out;
+}
+
 }  // namespace zifra

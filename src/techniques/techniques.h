@@ -128,6 +128,11 @@ std::string outcome_text(outcome end, int open_cells);
 // "extreme (needs search after N steps, score S)".
 std::string rating_text(const rating& r);
 
+// The same as one JSON object: grade, hardest (a name, or null), score,
+// needs_search, steps, open_cells, and uses: {technique: times} for the
+// techniques used, in the table's order.
+std::string rating_json(const rating& r);
+
 // Names of a cell and a unit as the text of a step writes them.
 std::string cell_name(int cell, const geometry& shape);
 std::string unit_name(int unit, const geometry& shape);

@@ -133,5 +133,18 @@ TEST(Rate, GradeHardestTechniqueAndScore) {
     EXPECT_EQ(rating_text(stuck), "extreme (needs search after 0 steps, score 10000)");
 }
 
+// A position that takes an X-wing, an X-chain and two XY-chains: the grade
+// and hardest technique are the XY-chain's, the score 10 times its weight
+// plus those of the four steps that are not singles.
+TEST(Rate, InJson) {
+    const puzzle p = read_puzzle_line(
+                         "....93.....9.51.4...3.781.93.29876.4...3.4......1.5.7...78.6291..17.9865896512437")
+                         ->cells;
+    EXPECT_EQ(rating_json(rate(p, {.unique = true})),
+              "{\"grade\":\"expert\",\"hardest\":\"XY-chain\",\"score\":3420,\"needs_search\":false,"
+              "\"steps\":41,\"open_cells\":0,\"uses\":{\"full house\":16,\"naked single\":19,"
+              "\"hidden single\":2,\"X-wing\":1,\"X-chain\":1,\"XY-chain\":2}}");
+}
+
 }  // namespace
 }  // namespace zifra::techniques_testing
