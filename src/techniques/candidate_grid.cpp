@@ -114,16 +114,20 @@ void candidate_grid::drop_places(int c, std::uint32_t m) {
         const std::uint32_t p = ~(1u << g.place_in(c, kind));
         for (std::uint32_t left = m; left; left = clear_low_bit(left)) {
             const int v = low_bit(left) + 1;
-            std::uint32_t& where = places_[index(u, v)];
-            where &= p;
-            std::uint32_t& singles = single_place_values_[static_cast<std::size_t>(u)];
-            if (one_bit(where)) {
-                singles |= value_bit(v);
-            } else if (where == 0) {
-                singles &= ~value_bit(v);
-                if (!(placed_values_[static_cast<std::size_t>(u)] & value_bit(v))) broken_ = true;
-            }
+            places_[index(u, v)] &= p;
+            note_places(u, v);
         }
+    }
+}
+
+void candidate_grid::note_places(int u, int v) {
+    const std::uint32_t where = places_[index(u, v)];
+    std::uint32_t& singles = single_place_values_[static_cast<std::size_t>(u)];
+    if (one_bit(where)) {
+        singles |= value_bit(v);
+    } else if (where == 0) {
+        singles &= ~value_bit(v);
+        if (!(placed_values_[static_cast<std::size_t>(u)] & value_bit(v))) broken_ = true;
     }
 }
 
@@ -157,7 +161,14 @@ void candidate_grid::place(int c, int v) {
             if (d == c || !(candidates_[static_cast<std::size_t>(d)] & vb)) continue;
             candidates_[static_cast<std::size_t>(d)] &= ~vb;
             note_candidates(d);
-            drop_places(d, vb);
+            // In u itself v is placed, and its places there are cleared below.
+            for (int other = 0; other < 3; ++other) {
+                if (other == kind) continue;
+                const int w = g.unit_of(d, other);
+                std::uint32_t& where = places_[index(w, v)];
+                where &= ~(1u << g.place_in(d, other));
+                note_places(w, v);
+            }
         }
     }
     // v has found its place in the cell's units: no place is left, and none

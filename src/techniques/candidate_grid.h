@@ -112,6 +112,8 @@ private:
     // Takes the values of m out of the places of cell c in its units; a value
     // left with no place in a unit where it is not placed breaks the grid.
     void drop_places(int c, std::uint32_t m);
+    // Notes whether v is down to one place in unit u (or none).
+    void note_places(int u, int v);
     // Notes whether open cell c is down to one candidate (or none).
     void note_candidates(int c);
     static std::size_t index(int u, int v) { return static_cast<std::size_t>(u * MAX_SIZE + v - 1); }
