@@ -86,7 +86,8 @@ struct explanation {
 
 // The path a person would take from the position (every filled cell is a
 // given): at each step the simplest technique that makes progress, until
-// the grid is solved, stuck or found contradictory.
+// the grid is solved, stuck or found contradictory. The puzzle's shape has
+// size = box_w * box_h, at most 25, and size * size cells of 0 to size.
 explanation explain(const puzzle& p, const explain_options& options = {});
 
 // The first step explain() would take, or none when the puzzle is solved,
@@ -95,12 +96,12 @@ std::optional<step> next_step(const puzzle& p, const explain_options& options = 
 
 struct rating {
     grade level = grade::easy;
-    int hardest = -1;         // index in techniques() of the hardest technique used, -1 for none
+    int hardest = -1;           // index in techniques() of the hardest technique used, -1 for none
     bool needs_search = false;  // the techniques got stuck (or the givens clash): the grade is extreme
-    long score = 0;           // see rate()
+    long score = 0;             // see rate()
     int steps = 0;
-    int open_cells = 0;       // left when the techniques stopped
-    std::vector<int> uses;    // how often each technique was used, by index
+    int open_cells = 0;         // left when the techniques stopped
+    std::vector<int> uses;      // how often each technique was used, by index
 };
 
 // The rating of the path explain() takes. The score is the weight of the
@@ -124,8 +125,8 @@ std::string step_json(const step& s, const geometry& shape);
 // (N cells open)" or "contradiction: no solution".
 std::string outcome_text(outcome end, int open_cells);
 
-// A rating in one line: "hard (X-wing, score 1234)", "easy (singles, ...)",
-// "extreme (needs search after N steps, score S)".
+// A rating in one line: "hard (X-wing, score 1234)", "easy (nothing to do,
+// score 0)", "extreme (needs search after N steps, score S)".
 std::string rating_text(const rating& r);
 
 // The same as one JSON object: grade, hardest (a name, or null), score,
