@@ -87,10 +87,6 @@ void append_pattern(std::string& out, const step& s, text_form form, const geome
         out += " (";
         append_values(out, s.values, " ");
         out += ')';
-        if (!s.units.empty()) {
-            out += " linked in ";
-            append_units(out, s.units, shape);
-        }
         break;
     case text_form::wing:
         for (std::size_t i = 0; i < s.cells.size(); ++i) {
