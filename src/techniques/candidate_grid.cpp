@@ -74,10 +74,6 @@ bool candidate_grid::load(const std::vector<int>& values) {
     }
     last_cell_units_ = {};
     single_cells_ = {};
-    if (g.size == 1) {  // a grid of one cell starts with its single
-        last_cell_units_ = {1, 1, 1};
-        single_cells_[0] = 1;
-    }
     for (int c = 0; c < g.cells; ++c) {
         const int v = values[static_cast<std::size_t>(c)];
         if (v == 0) continue;

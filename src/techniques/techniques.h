@@ -87,7 +87,7 @@ struct explanation {
 // The path a person would take from the position (every filled cell is a
 // given): at each step the simplest technique that makes progress, until
 // the grid is solved, stuck or found contradictory. The puzzle's shape has
-// size = box_w * box_h, at most 25, and size * size cells of 0 to size.
+// size = box_w * box_h, from 2 to 25, and size * size cells of 0 to size.
 explanation explain(const puzzle& p, const explain_options& options = {});
 
 // The first step explain() would take, or none when the puzzle is solved,

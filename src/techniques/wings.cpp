@@ -6,6 +6,8 @@
 //             that see all three.
 //   W-wing:   two cells {x,y} that do not see each other, and a unit where
 //             x has two places, one seen by each: z is y.
+#include <utility>
+
 #include "finders.h"
 
 namespace zifra::techniques_detail {
