@@ -62,5 +62,28 @@ TEST(Soundness, ASolvedPathFillsInTheSolution) {
     }
 }
 
+// From any position: with half the path's placements filled in as givens,
+// the path from there is as sound, and its hint is its first step.
+TEST(Soundness, FromAPositionPartWayAlong) {
+    for (const fixture_puzzle& f : read_generated()) {
+        const explanation e = explain(f.start, {.unique = true});
+        puzzle halfway = f.start;
+        int placed = 0, half = 0;
+        for (const step& s : e.steps) half += s.place_cell >= 0 ? 1 : 0;
+        for (const step& s : e.steps) {
+            if (s.place_cell < 0) continue;
+            if (placed++ == half / 2) break;
+            halfway.cells[static_cast<std::size_t>(s.place_cell)] = s.place_value;
+        }
+        expect_sound(halfway, f.solution);
+        const explanation rest = explain(halfway, {.unique = true});
+        const auto hint = next_step(halfway, {.unique = true});
+        ASSERT_EQ(hint.has_value(), !rest.steps.empty());
+        if (hint) {
+            EXPECT_EQ(step_text(*hint, halfway.shape), step_text(rest.steps.front(), halfway.shape));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zifra::techniques_testing
