@@ -26,9 +26,9 @@ bool report(const colouring& k, std::uint32_t values, step& out) {
     sort_removals(out);
     out.units.clear();
     out.cells.assign(k.cells, k.cells + k.count);
-    std::sort(out.cells.begin(), out.cells.begin() + k.split);
-    std::sort(out.cells.begin() + k.split, out.cells.end());
-    out.split = k.split;
+    std::sort(out.cells.begin(), out.cells.begin() + k.first_colour);
+    std::sort(out.cells.begin() + k.first_colour, out.cells.end());
+    out.first_colour = k.first_colour;
     out.values = values;
     return true;
 }
@@ -44,7 +44,7 @@ void trap(const candidate_grid& grid, const colouring& k, const int* members, in
         if (k.colour[d] == 0 || k.colour[d] == 1) continue;  // in the component
         bool sees[2] = {false, false};
         for (int j = 0; j < k.count && !(sees[0] && sees[1]); ++j)
-            if (g.sees(d, k.cells[j])) sees[j < k.split ? 0 : 1] = true;
+            if (g.sees(d, k.cells[j])) sees[j < k.first_colour ? 0 : 1] = true;
         if (sees[0] && sees[1]) out.eliminations.push_back({d, grid.candidates(d) & values});
     }
 }
@@ -69,7 +69,7 @@ bool find_simple_colouring(const candidate_grid& grid, step& out) {
             if (k.count < 3) continue;
             out.eliminations.clear();
             for (int side = 0; side < 2 && out.eliminations.empty(); ++side) {
-                const int from = side == 0 ? 0 : k.split, to = side == 0 ? k.split : k.count;
+                const int from = side == 0 ? 0 : k.first_colour, to = side == 0 ? k.first_colour : k.count;
                 bool wrap = false;
                 for (int a = from; a < to && !wrap; ++a)
                     for (int b = a + 1; b < to && !wrap; ++b) wrap = g.sees(k.cells[a], k.cells[b]);

@@ -12,7 +12,7 @@ struct colouring {
     int cells[MAX_CELLS];   // a component's cells, colour 0 first
     int colour[MAX_CELLS];  // by cell: 0, 1, or -1 for uncoloured
     int count = 0;
-    int split = 0;          // cells[0, split) have colour 0
+    int first_colour = 0;   // cells[0, first_colour) have colour 0
 };
 
 // Colours the component of start in the graph whose edges are linked(a, b),
@@ -41,7 +41,7 @@ bool colour_component(colouring& k, const int* members, int count, int start, Li
     k.count = 0;
     for (int i = 0; i < tail; ++i)
         if (k.colour[queue[i]] == 0) k.cells[k.count++] = queue[i];
-    k.split = k.count;
+    k.first_colour = k.count;
     for (int i = 0; i < tail; ++i)
         if (k.colour[queue[i]] == 1) k.cells[k.count++] = queue[i];
     return consistent;

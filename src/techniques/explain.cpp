@@ -14,7 +14,7 @@ void step::clear() {
     technique = -1;
     units.clear();
     cells.clear();
-    split = 0;
+    first_colour = 0;
     values = 0;
     cell_values.clear();
     place_cell = -1;

@@ -133,9 +133,9 @@ void append_pattern(std::string& out, const step& s, text_form form, const geome
     case text_form::colours:
         append_values(out, s.values, " ");
         out += ": ";
-        append_cells(out, s.cells, 0, static_cast<std::size_t>(s.split), shape);
+        append_cells(out, s.cells, 0, static_cast<std::size_t>(s.first_colour), shape);
         out += " | ";
-        append_cells(out, s.cells, static_cast<std::size_t>(s.split), s.cells.size(), shape);
+        append_cells(out, s.cells, static_cast<std::size_t>(s.first_colour), s.cells.size(), shape);
         break;
     }
 }
@@ -191,10 +191,19 @@ std::string step_json(const step& s, const geometry& shape) {
     }
     out += ']';
     // A colouring's cells are its two colours one after the other.
-    if (s.split > 0) out += ",\"first_colour\":" + std::to_string(s.split);
+    if (s.first_colour > 0) out += ",\"first_colour\":" + std::to_string(s.first_colour);
     out += ",\"values\":[";
     append_values(out, s.values, ",");
     out += ']';
+    if (!s.cell_values.empty()) {
+        out += ",\"candidates\":[";
+        for (std::size_t i = 0; i < s.cell_values.size(); ++i) {
+            out += i > 0 ? ",[" : "[";
+            append_values(out, s.cell_values[i], ",");
+            out += ']';
+        }
+        out += ']';
+    }
     if (s.place_cell >= 0) {
         out += ",\"place\":{\"cell\":";
         append_json_string(out, cell_name(s.place_cell, shape));

@@ -55,7 +55,7 @@ struct step {
     int technique = -1;                     // index in techniques()
     std::vector<int> units;                 // of the pattern, in the order the text names them
     std::vector<int> cells;                 // of the pattern
-    int split = 0;                          // colourings: cells[0, split) take one colour, the rest the other
+    int first_colour = 0;                   // colourings: cells[0, first_colour) take one colour, the rest the other
     std::uint32_t values = 0;               // of the pattern, bit v-1 for value v
     std::vector<std::uint32_t> cell_values; // wings and XY-chains: each pattern cell's candidates
     int place_cell = -1;                    // a placement: the cell, or -1
@@ -118,7 +118,8 @@ std::string step_text(const step& s, const geometry& shape);
 
 // The same as one JSON object on one line: technique, units, cells
 // (first_colour: how many of them take the first colour, for colourings),
-// values, place {cell, value} or removes [{cell, values}], and the text.
+// values, candidates (of each cell, for wings and XY-chains), place {cell,
+// value} or removes [{cell, values}], and the text.
 std::string step_json(const step& s, const geometry& shape);
 
 // The last line of an explanation: "solved", "stuck: no technique applies

@@ -115,6 +115,20 @@ TEST(Explain, ColoursInJson) {
               "\"text\":\"remote pairs: 6 8: r1c8 r3c2 r6c1 | r2c1 r3c8 r4c2 r6c5: removes 6 8 from r1c5\"}");
 }
 
+// A wing's cells in JSON come with their candidates.
+TEST(Explain, WingCandidatesInJson) {
+    const puzzle p = read_puzzle_line(
+                         "..9.265.4.5.94.8.6463785921.45....19....94.589.865.243..4.19367..7.6.492.964..185")
+                         ->cells;
+    const auto s = next_step(p);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(step_json(*s, p.shape),
+              "{\"technique\":\"XY-wing\",\"units\":[],\"cells\":[\"r6c6\",\"r2c6\",\"r4c5\"],"
+              "\"values\":[1,3,7],\"candidates\":[[1,7],[1,3],[3,7]],"
+              "\"removes\":[{\"cell\":\"r4c6\",\"values\":[3]}],"
+              "\"text\":\"XY-wing: r6c6 (1 7), r2c6 (1 3), r4c5 (3 7): removes 3 from r4c6\"}");
+}
+
 TEST(Rate, GradeHardestTechniqueAndScore) {
     puzzle one_open = solved_25();
     one_open.cells[0] = 0;
