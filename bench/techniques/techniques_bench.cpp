@@ -24,7 +24,7 @@
 
 #include "puzzle_line.h"
 #include "soundness.h"
-#include "techniques.h"
+#include <zifra/techniques.h>
 
 using namespace zifra;
 using namespace zifra::techniques_testing;

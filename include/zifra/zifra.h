@@ -14,4 +14,5 @@
 #include "notation.h"
 #include "puzzle.h"
 #include "solver.h"
+#include "techniques.h"
 #include "validity.h"

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "techniques.h"
+#include "zifra/techniques.h"
 
 namespace zifra::techniques_detail {
 

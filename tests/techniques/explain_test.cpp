@@ -8,7 +8,7 @@
 
 #include "candidate_grid.h"
 #include "puzzle_line.h"
-#include "techniques.h"
+#include <zifra/techniques.h>
 
 namespace zifra::techniques_testing {
 namespace {

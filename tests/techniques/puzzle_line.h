@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "puzzle.h"
+#include <zifra/puzzle.h>
 
 namespace zifra::techniques_testing {
 

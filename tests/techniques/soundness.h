@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "techniques.h"
+#include <zifra/techniques.h>
 
 namespace zifra::techniques_testing {
 

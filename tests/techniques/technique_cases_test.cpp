@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "puzzle_line.h"
-#include "techniques.h"
+#include <zifra/techniques.h>
 
 namespace zifra::techniques_testing {
 namespace {
