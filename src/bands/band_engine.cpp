@@ -803,8 +803,8 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     }
     // The singles rules first, rating or not: they look at every value at
     // once, vector lanes side by side, where the crossings would look at
-    // each of them in turn, so they settle most givens' consequences for
-    // less.
+    // each of them in turn. Measured in instructions against the crossings
+    // alone: 17clue 2% fewer, serg-multi and top1465 0.3% and 1.5% more.
     if (!settle(w, root, band_rules::singles)) return result;
     if (is_filled(root)) {
         result.solutions = 1;
