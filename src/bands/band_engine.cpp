@@ -95,7 +95,7 @@ struct quad {
 };
 #endif
 
-// Whether every cell is filled: a grid filled is a solution (see rules).
+// Whether every cell is filled: a grid filled is a solution (see band_rules).
 bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2]) == 0; }
 
 constexpr unsigned EVERY_BAND = 7;
@@ -409,7 +409,7 @@ template <bool marks>
 // value: the crossings (tighten), the singles rules alone, or none. Every
 // fill takes a value the cell may still have out of its peers, so a grid
 // filled this way is a solution whatever the rules; they only find dead
-// ends sooner (see search_whole for when the search drops them).
+// ends sooner (see hold_branch for when the search drops them).
 enum class band_rules { tightening, singles, lone_values };
 
 // Everything that the changed values force by the rules applied; false
@@ -803,8 +803,8 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     }
     // The singles rules first, rating or not: they look at every value at
     // once, vector lanes side by side, where the crossings would look at
-    // each of them in turn, so they settle most givens' consequences for
-    // less.
+    // each of them in turn. Measured in instructions against the crossings
+    // alone: 17clue 2% fewer, serg-multi and top1465 0.3% and 1.5% more.
     if (!settle(w, root, band_rules::singles)) return result;
     if (is_filled(root)) {
         result.solutions = 1;
