@@ -64,14 +64,51 @@ std::optional<answer> refusal(const puzzle_record& record, const tool_options& o
     return a;
 }
 
+// The engine of each size knows its program's boxes only. A puzzle whose
+// boxes lie the other way (a 6x6 of 2 across and 3 down) is the
+// program's puzzle turned over its diagonal, which swaps rows with columns
+// and so the boxes' width with their height; it is worked on so turned, and
+// what comes back is turned again. A cell's index turns the same way both
+// ways.
+struct engine_view {
+    bool turned;
+    puzzle native;
+    const engine& core;
+
+    explicit engine_view(const puzzle& p)
+        : turned(geometry_of_size(p.size())->box_w != p.shape.box_w),
+          native(turned ? turn(p) : p),
+          core(engine_for(native.shape)) {}
+
+    int cell(int index) const {
+        const int n = native.size();
+        return turned ? (index % n) * n + index / n : index;
+    }
+    std::vector<int> cells(const std::vector<int>& cells) const {
+        if (!turned) return cells;
+        std::vector<int> out(cells.size());
+        for (int k = 0; k < static_cast<int>(cells.size()); ++k)
+            out[static_cast<std::size_t>(cell(k))] = cells[static_cast<std::size_t>(k)];
+        return out;
+    }
+
+private:
+    static puzzle turn(const puzzle& p) {
+        puzzle t{{p.size(), p.shape.box_h, p.shape.box_w}, std::vector<int>(p.cells.size())};
+        for (int y = 0; y < p.size(); ++y)
+            for (int x = 0; x < p.size(); ++x) t.cells[static_cast<std::size_t>(x * p.size() + y)] = p.at(x, y);
+        return t;
+    }
+};
+
 const char* verdict_of(long long solutions) {
     return solutions == 0 ? "none" : solutions == 1 ? "unique" : "multiple";
 }
 
 answer count_answer(const puzzle_record& record, const tool_options& options) {
-    const puzzle& p = record.value;
+    const engine_view view(record.value);
     long long limit = options.limit > 0 ? options.limit : ANY_BRANCHES;
-    count_result r = engine_for(p.shape).count(p, limit, ANY_BRANCHES, false);
+    count_result r = view.core.count(view.native, limit, ANY_BRANCHES, false);
     bool at_limit = options.limit > 0 && r.solutions >= options.limit;
     answer a;
     a.verdict = verdict_of(r.solutions);
@@ -86,17 +123,18 @@ answer count_answer(const puzzle_record& record, const tool_options& options) {
 
 answer check_answer(const puzzle_record& record, const tool_options& options) {
     const puzzle& p = record.value;
-    const engine& e = engine_for(p.shape);
-    count_result r = e.count(p, 2, ANY_BRANCHES, true);
+    const engine_view view(p);
+    const engine& e = view.core;
+    count_result r = e.count(view.native, 2, ANY_BRANCHES, true);
     answer a;
     a.verdict = verdict_of(r.solutions);
     a.failed = r.solutions != 1;
     // Each given whose removal keeps the solution unique is not needed.
     std::vector<int> removable;
     if (options.minimal && r.solutions == 1) {
-        puzzle trial = p;
+        puzzle trial = view.native;
         for (int cell = 0; cell < static_cast<int>(p.cells.size()); ++cell) {
-            auto& value = trial.cells[static_cast<std::size_t>(cell)];
+            auto& value = trial.cells[static_cast<std::size_t>(view.cell(cell))];
             if (value == 0) continue;
             int kept = value;
             value = 0;
@@ -135,23 +173,42 @@ answer check_answer(const puzzle_record& record, const tool_options& options) {
 
 answer solve_answer(const puzzle_record& record, const tool_options& options) {
     const puzzle& p = record.value;
-    std::vector<int> first;
-    engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
-        first = cells;
-        return false;
-    });
+    const engine_view view(p);
+    // Whether there is a second solution is one search of the count's,
+    // cheaper than looking for a second in the programs' order.
+    const long long solutions = view.core.count(view.native, 2, ANY_BRANCHES, false).solutions;
     answer a;
     notation to = output_notation(record, options);
-    if (first.empty()) {
+    if (solutions == 0) {
         a.verdict = "none";
         a.failed = true;
         a.out = options.json ? "{" + json_place(record.where) + ",\"solutions\":[]}\n" : "no solution\n";
         return a;
     }
-    a.verdict = "solved";
+    const bool unique = solutions == 1;
+    if (!unique) {
+        text_position puzzle_at = record.where;
+        puzzle_at.column = 0;  // the whole puzzle's
+        a.err = located(puzzle_at, options.unique ? "more than one solution" :
+                                                       "more than one solution; the first is shown") + "\n";
+        if (options.unique) {
+            a.verdict = "multiple";
+            a.failed = true;
+            a.out = options.json ? "{" + json_place(record.where) + ",\"solutions\":[],\"unique\":false}\n"
+                                 : "more than one solution\n";
+            return a;
+        }
+    }
+    std::vector<int> first;
+    view.core.solutions_in_order(view.native, [&](const std::vector<int>& cells) {
+        first = view.cells(cells);
+        return false;
+    });
+    a.verdict = unique ? "solved" : "multiple";
     if (options.json)
         a.out = "{" + json_place(record.where) + ",\"solutions\":[" +
-                json_string(format_puzzle(puzzle{p.shape, first}, notation::line).substr(0, first.size())) + "]}\n";
+                json_string(format_puzzle(puzzle{p.shape, first}, notation::line).substr(0, first.size())) +
+                "],\"unique\":" + (unique ? "true" : "false") + "}\n";
     else
         a.out = grid_text(p.shape, first, to);
     return a;
@@ -208,7 +265,9 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
         bool first = true;
         long long allowed = options.limit;  // 0: no limit
         if (options.json) std::fprintf(out, "{%s,\"solutions\":[", json_place(record.where).c_str());
-        long long found = engine_for(p.shape).solutions_in_order(p, [&](const std::vector<int>& cells) {
+        const engine_view view(p);
+        long long found = view.core.solutions_in_order(view.native, [&](const std::vector<int>& turned_cells) {
+            const std::vector<int> cells = view.cells(turned_cells);
             if (options.json) {
                 std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line);
                 line.pop_back();

@@ -31,13 +31,36 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
+#include <vector>
 
 #include "puzzle.h"
 
 namespace zifra {
 
 enum class notation { automatic, line, grid, text };
+
+// How the symbols of a puzzle stand for values:
+//   one_based   1-9 then A-P for 10-25, 0 (like . _ - *) an empty cell
+//   zero_based  0-9 then A-O for 1-25 ("hex" for a 16x16), . _ - * empty
+//   letters     A-Y for 1-25, 0 . _ - * empty
+// Told from the text (automatic), a puzzle is read 1-based unless its
+// symbols show another reading: 0 beside another empty mark, or letters
+// and no digit. When two readings both fit, the puzzle is refused and
+// the reading asked for: the answers would differ.
+enum class symbol_reading { automatic, one_based, zero_based, letters };
+
+// What the command line tells the readers.
+struct reading_rules {
+    notation from = notation::automatic;
+    symbol_reading symbols = symbol_reading::automatic;
+    // Boxes asked for, one geometry a size at most: a 6x6 or 12x12 grid's
+    // boxes lie either way (3 across and 2 down, or 2 across and 3 down),
+    // and a grid without box lines does not tell which.
+    std::vector<geometry> boxes;
+};
 
 // The notation of a name as the options spell it ("line", "grid", "text",
 // "auto"), if it is one.
@@ -81,7 +104,9 @@ struct puzzle_record {
 // read through its file descriptor, past its buffer.
 class puzzle_source {
 public:
-    puzzle_source(std::FILE* in, std::string name, notation forced = notation::automatic);
+    puzzle_source(std::FILE* in, std::string name, reading_rules rules);
+    puzzle_source(std::FILE* in, std::string name, notation forced = notation::automatic)
+        : puzzle_source(in, std::move(name), reading_rules{forced, symbol_reading::automatic, {}}) {}
     ~puzzle_source();
     puzzle_source(const puzzle_source&) = delete;
     puzzle_source& operator=(const puzzle_source&) = delete;

@@ -107,6 +107,10 @@ bool text_lines::next() {
             break;
         }
         if (end_ - begin_ > longest_line_bytes + 1) {
+            if (!long_line_start_) long_line_start_.reset(new char[longest_line_bytes]);
+            std::memcpy(long_line_start_.get(), start, longest_line_bytes);
+            line_ = long_line_start_.get();
+            length_ = longest_line_bytes;
             skip_long_line();
             break;
         }
@@ -121,10 +125,7 @@ bool text_lines::next() {
             end_ += got;
     }
     ++number_;
-    if (too_long_) {
-        length_ = 0;
-        return true;
-    }
+    if (too_long_) return true;
     if (length_ > 0 && line_[length_ - 1] == '\r') --length_;
     if (number_ == 1 && text().starts_with(BYTE_ORDER_MARK)) {
         line_ += BYTE_ORDER_MARK.size();
@@ -132,7 +133,7 @@ bool text_lines::next() {
     }
     if (length_ > longest_line_bytes) {
         too_long_ = true;
-        length_ = 0;
+        length_ = longest_line_bytes;
     }
     return true;
 }

@@ -19,7 +19,13 @@ namespace {
 
 // Feeds text to a source through a file, as the tool's are, or through a
 // memory stream, which has no descriptor and is read the other way.
-std::vector<puzzle_record> read_all(const std::string& text, notation forced, bool from_memory = false) {
+// The boxes of the programs, for grids that draw none.
+const std::vector<geometry> PROGRAMS_BOXES(std::begin(geometries), std::end(geometries));
+
+// The rules of a notation, with the programs' boxes.
+reading_rules rules_of(notation from) { return {from, symbol_reading::automatic, PROGRAMS_BOXES}; }
+
+std::vector<puzzle_record> read_all(const std::string& text, const reading_rules& rules, bool from_memory = false) {
     std::string bytes = text;
     std::FILE* in = from_memory ? fmemopen(bytes.data(), bytes.size(), "rb") : std::tmpfile();
     if (!from_memory) {
@@ -27,7 +33,7 @@ std::vector<puzzle_record> read_all(const std::string& text, notation forced, bo
         std::rewind(in);
     }
     std::vector<puzzle_record> records;
-    puzzle_source source(in, "p.txt", forced);
+    puzzle_source source(in, "p.txt", rules);
     puzzle_record r;
     while (source.next(r)) records.push_back(r);
     std::fclose(in);
@@ -43,9 +49,9 @@ std::string describe(const puzzle_record& r) {
     return std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + " " + r.problem;
 }
 
-std::vector<std::string> read_described(const std::string& text, notation forced, bool from_memory = false) {
+std::vector<std::string> read_described(const std::string& text, const reading_rules& rules, bool from_memory = false) {
     std::vector<std::string> out;
-    for (const puzzle_record& r : read_all(text, forced, from_memory)) {
+    for (const puzzle_record& r : read_all(text, rules, from_memory)) {
         EXPECT_EQ(r.where.file, "p.txt");
         out.push_back(describe(r));
     }
@@ -61,8 +67,8 @@ std::string repeat(const std::string& s, int times) {
 // Made-up puzzles: their givens need not stand together for reading.
 const std::string P6 = "1.3..6" "......" "..5.2." ".4...." "6....1" "..2...";
 const std::string P9 = repeat("1.3.5.7.9", 9);
-const std::string P16 = repeat("abcdefg.........", 16);           // letters either case
-const std::string P16_UPPER = repeat("ABCDEFG.........", 16);
+const std::string P16 = repeat("abcdefg1........", 16);           // letters either case
+const std::string P16_UPPER = repeat("ABCDEFG1........", 16);
 const std::string P25 = repeat("123456789ABCDEFGHIJKLMNOP", 25);
 const std::string P9_ROWS = "1.3.5.7.9\n";                       // one row of P9
 
@@ -79,16 +85,16 @@ class Reads : public ::testing::TestWithParam<reading_case> {};
 
 TEST_P(Reads, EachPuzzleOrFaultWhereItStands) {
     const reading_case& c = GetParam();
-    EXPECT_EQ(read_described(c.input, c.forced), c.records);
+    EXPECT_EQ(read_described(c.input, rules_of(c.forced)), c.records);
 }
 
-const std::string EXPECTED_SYMBOL = ", expected a digit, a letter A-P or one of . 0 _ - *";
+const std::string EXPECTED_SYMBOL = ", expected a digit, a letter A-Y or one of . 0 _ - *";
 
 // One puzzle a line, told from the text and forced.
 INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
     reading_case{"every_size_every_empty_symbol", notation::automatic,
-        P6 + "\n" + repeat("1.3_5-7*0", 9) + "\n" + P16 + "\n" + P25 + "\n",
-        {"1 ok " + P6, "2 ok " + repeat("1.3.5.7..", 9), "3 ok " + P16_UPPER, "4 ok " + P25}},
+        P6 + "\n" + repeat("1.3_5-7*0", 8) + "9.3_5-7*0\n" + P16 + "\n" + P25 + "\n",
+        {"1 ok " + P6, "2 ok " + repeat("1.3.5.7..", 8) + "9.3.5.7..", "3 ok " + P16_UPPER, "4 ok " + P25}},
     reading_case{"what_follows_the_cells_is_ignored", notation::automatic,
         P9 + ":3:" + P9 + "\n" + P9 + ",x\n" + P9 + " 17 givens\n" + P9 + "\t#\n",
         {"1 ok " + P9, "2 ok " + P9, "3 ok " + P9, "4 ok " + P9}},
@@ -108,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
         "1.3..6 ...... ..5.2. .4.... 6....1 ..2...\n" + repeat("1.3 .5. 7.9 ", 9) + "\n"
         "1.3..6 ...... ..5.2. .4.... 6....1 ..2.x.\n" + P9.substr(0, 80) + " x\n" +
         P9.substr(0, 80) + " 5\n",
-        {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x'" + EXPECTED_SYMBOL,
+        {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *",
          "4:81 found 80 cells, expected 36, 81, 144, 256 or 625",
          "5:81 found 80 cells, expected 36, 81, 144, 256 or 625"}},
     reading_case{"forced_line_reads_dashes_and_short_lines_as_cells", notation::line,
@@ -123,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
         repeat("1 ", 143) + "x\n" +
         repeat("1 ", 79) + "1\n" +
         P9 + "\n",
-        {"1:41 found 'x'" + EXPECTED_SYMBOL,
+        {"1:41 found 'x', expected a digit up to 9, a letter up to I or one of . 0 _ - *",
          "2:81 found 80 cells, expected 36, 81, 144, 256 or 625",
          "3:81 value G (16) is larger than the grid's 9",
          "4:84 found 83 cells, expected 36, 81, 144, 256 or 625",
          "5:36 value 7 is larger than the grid's 6",
-         "6:287 found 'x'" + EXPECTED_SYMBOL,
+         "6:287 found 'x', expected a digit, a letter up to L or one of . 0 _ - *",
          "7:160 found 80 cells, expected 36, 81, 144, 256 or 625",
          "8 ok " + P9}},
     reading_case{"bytes_no_text_has", notation::automatic,
@@ -186,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
         "530 070 000\n" + repeat("000 000 000\n", 8),
         {"2:12 found 5 cells in a row, expected 6",
          "6:15 found 7 cells in a row, expected 6",
-         "9:11 found 'x'" + EXPECTED_SYMBOL,
+         "9:11 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *",
          "12:13 value 7 is larger than the grid's 6",
          "14:17 value 12 is larger than the grid's 9",
          "16:16 found 8 cells in the first row, expected 6, 9, 12, 16 or 25",
          "18:31 found 15 cells in the first row, expected 6, 9, 12, 16 or 25",
          "25:23 found 11 cells in a row, expected 12",
          "27 ok 53..7" + repeat(".", 76)}},
-    reading_case{"grid_ends_early_or_late", notation::automatic,
+    reading_case{"grid_ends_early_or_the_next_begins", notation::automatic,
         repeat(P9_ROWS, 8) + "\n" +
         repeat(P9_ROWS, 3) + P9 + "\n" +
         repeat(P9_ROWS, 10) + "\n" + P9 + "\n" +
@@ -201,18 +207,17 @@ INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
         {"9:1 found an empty line after 8 rows, expected 9 rows",
          "13:1 found a puzzle on one line after 3 rows, expected 9 rows",
          "13 ok " + P9,
-         "23:1 found a 10th row, expected 9 rows",
+         "14 ok " + P9,
+         "24:1 found an empty line after 1 row, expected 9 rows",
          "25 ok " + P9,
          "31:1 found the end of the input after 5 rows, expected 9 rows"}},
     reading_case{"a_fault_skips_the_grid_up_to_the_empty_line", notation::automatic,
         "1 . 3 | . . 6\n. . . | x . .\n" + repeat(". . . | . . .\n", 4) + "\n" + GRID6,
-        {"2:9 found 'x'" + EXPECTED_SYMBOL, "8 ok " + P6}},
-    reading_case{"a_line_that_is_no_row_begins_no_grid", notation::automatic,
+        {"2:9 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *", "8 ok " + P6}},
+    reading_case{"a_title_begins_no_grid_and_a_fault_is_one_answer", notation::automatic,
         "Grid 01\n" + repeat(P9_ROWS, 9) + "Grid 02\n" + repeat(P9_ROWS, 9) +
         "1 . 3 | . x 6\n" + repeat(". . . | . . .\n", 5) + "\n" + GRID6,
-        {"1:2 found 'r'" + EXPECTED_SYMBOL, "2 ok " + P9, "11:2 found 'r'" + EXPECTED_SYMBOL, "12 ok " + P9,
-         "21:11 found 'x'" + EXPECTED_SYMBOL, "27:1 found an empty line after 5 rows, expected 6 rows",
-         "28 ok " + P6}}));
+        {"2 ok " + P9, "12 ok " + P9, "21:11 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *", "28 ok " + P6}}));
 
 INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
     reading_case{"the_programs_liberties", notation::text,
@@ -241,18 +246,18 @@ TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
     const std::string problem = "found a line longer than " + std::to_string(longest_line_bytes) +
                                 " bytes, expected at most " + std::to_string(longest_line_bytes);
     for (notation forced : {notation::automatic, notation::line, notation::grid, notation::text}) {
-        auto records = read_described(input, forced);
+        auto records = read_described(input, rules_of(forced));
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0], "1:" + std::to_string(longest_line_bytes + 1) + " " + problem);
     }
     const std::vector<std::string> expected = {"1:" + std::to_string(longest_line_bytes + 1) + " " + problem,
                                                "2 ok " + P9};
-    EXPECT_EQ(read_described(input, notation::automatic), expected);
-    EXPECT_EQ(read_described(input, notation::automatic, true), expected);
+    EXPECT_EQ(read_described(input, rules_of(notation::automatic)), expected);
+    EXPECT_EQ(read_described(input, rules_of(notation::automatic), true), expected);
     // The longest line itself is no fault, its CR LF not counted.
     const std::string longest = P9 + repeat(" ", static_cast<int>(longest_line_bytes) - 81) + "\r\n";
-    EXPECT_EQ(read_described(longest, notation::automatic), std::vector<std::string>{"1 ok " + P9});
-    EXPECT_EQ(read_described(longest, notation::automatic, true), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, rules_of(notation::automatic)), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, rules_of(notation::automatic), true), std::vector<std::string>{"1 ok " + P9});
 }
 
 // A file that cannot be read (here a folder) is no empty input.
@@ -287,7 +292,7 @@ TEST(Reads, ALineIsReadAsSoonAsItEnds) {
 
 TEST(Reads, EmptyInputHasNoPuzzle) {
     for (const char* input : {"", "\n\n", "# only a remark", "\xEF\xBB\xBF"})
-        EXPECT_TRUE(read_all(input, notation::automatic).empty()) << input;
+        EXPECT_TRUE(read_all(input, rules_of(notation::automatic)).empty()) << input;
 }
 
 // Random puzzles of every geometry, each written in every notation, read
@@ -307,7 +312,9 @@ TEST(RoundTrip, EveryNotationReadsBackTheSamePuzzle) {
             std::string all;
             for (const puzzle& p : puzzles) all += format_puzzle(p, to) + (to == notation::line ? "" : "\n");
             for (notation from : {to, notation::automatic}) {
-                auto records = read_all(all, from);
+                // The tool writes 16x16 values from 10 as letters: a puzzle of
+                // those alone reads back only as asked.
+                auto records = read_all(all, {from, symbol_reading::one_based, PROGRAMS_BOXES});
                 ASSERT_EQ(records.size(), puzzles.size()) << g.size << " " << all;
                 for (std::size_t k = 0; k < puzzles.size(); ++k) {
                     ASSERT_TRUE(records[k].readable) << records[k].problem << "\n" << format_puzzle(puzzles[k], to);
