@@ -5,8 +5,9 @@
 
 namespace zifra {
 
-// The text as a JSON string, quotes included. Bytes that are not valid
-// UTF-8 (a file name can hold any) are written as U+FFFD.
+// The text as a JSON string, quotes included. Each byte that begins no
+// valid UTF-8 sequence (a file name or a line can hold any) is written as
+// U+FFFD; control characters are escaped.
 std::string json_string(const std::string& text);
 
 }  // namespace zifra
