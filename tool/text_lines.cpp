@@ -42,17 +42,17 @@ std::size_t text_lines::fill() {
         if (got == 0 && std::ferror(in_)) failed_ = true;
         return got;
     }
-    for (;;) {
-        ssize_t got = ::read(descriptor_, to, room);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) {
-            // The stream reads once itself, meeting the same error, so that
-            // its error indicator tells it as for a stream read through.
-            failed_ = true;
-            std::fgetc(in_);
-            return 0;
-        }
-    }
+    ssize_t got = ::read(descriptor_, to, room);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // A signal caught while the read waits (at a terminal, on a pipe) ends
+    // the stream: the tool catches only the signals that ask it to stop,
+    // and reading on would wait for input that may never come.
+    if (errno == EINTR) return 0;
+    // The stream reads once itself, meeting the same error, so that its
+    // error indicator tells it as for a stream read through.
+    failed_ = true;
+    std::fgetc(in_);
+    return 0;
 }
 
 // The line begun at begin_ has no line feed within the longest line: the
