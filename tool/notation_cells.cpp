@@ -225,6 +225,41 @@ bool groups_are_equal(std::string_view line, std::size_t at) {
     return true;
 }
 
+// The fields of a line of comma-separated values up to where ends says,
+// blanks around them dropped: an empty field is an empty cell, as
+// spreadsheets write them, and one comma after the last field ends the row
+// ("1,,3,") when the cells fit without its empty field. False when a field
+// is neither a number nor one symbol, or the count does not fit.
+template <class end_test, class count_test>
+bool read_fields(std::string_view line, end_test ends, count_test fits, cell_list& out) {
+    std::size_t at = 0;
+    const std::size_t n = line.size();
+    for (;;) {
+        while (at < n && is_blank(line[at])) ++at;
+        std::size_t start = at;
+        while (at < n && !ends(line[at]) && line[at] != ',') ++at;
+        std::size_t end = at;
+        while (end > start && is_blank(line[end - 1])) --end;
+        std::string_view field = line.substr(start, end - start);
+        const bool last = at == n || ends(line[at]);
+        if (field.empty()) {
+            out.add(0, column_of(start), 0, EMPTY_MARK);
+        } else if (all_digits(field)) {
+            int value = number_value(field);
+            out.add(value, column_of(start), static_cast<int>(field.size()), value == 0 ? ZERO : NUMERAL);
+        } else if (field.size() == 1 && symbol_value(field[0]) != NOT_A_SYMBOL) {
+            out.add(symbol_value(field[0]), column_of(start), 1, symbol_kind(field[0]));
+        } else {
+            return false;
+        }
+        if (last) {
+            if (!fits(out.count) && field.empty() && fits(out.count - 1)) --out.count;
+            return fits(out.count);
+        }
+        ++at;  // the comma
+    }
+}
+
 void copy_cells(const cell_list& from, cell_list& to) {
     to.clear();
     for (std::size_t k = 0; k < static_cast<std::size_t>(from.kept()); ++k)
@@ -295,8 +330,16 @@ std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out)
     const int run_end = column_of(at);
     const int whole_run = static_cast<int>(at - start);
 
-    // Not a puzzle of symbols: perhaps one of numbers, as collections of the
-    // larger grids have them, or its rows or boxes in groups of symbols.
+    // Not a puzzle of symbols: perhaps one of comma-separated values, of
+    // numbers as collections of the larger grids have them, or its rows or
+    // boxes in groups of symbols.
+    out.clear();
+    auto fits_a_grid = [](int count) { return geometry_of_cells(count).has_value(); };
+    if (line.find(',') != std::string_view::npos && read_fields(line.substr(start), ends_at_colon, fits_a_grid, out))
+        if (auto shape = geometry_of_cells(out.count)) {
+            for (int k = 0; k < out.kept(); ++k) out.columns[static_cast<std::size_t>(k)] += static_cast<int>(start);
+            return check_values(line, out, shape->size);
+        }
     out.clear();
     const bool numbers_read = read_tokens(line, start, ends_at_colon, separates_line_numbers, out);
     if (numbers_read)
@@ -318,6 +361,10 @@ std::optional<line_fault> read_line_cells(std::string_view line, cell_list& out)
 }
 
 std::optional<line_fault> read_grid_row(std::string_view line, int size, cell_list& out) {
+    out.clear();
+    if (line.find(',') != std::string_view::npos && line.find('|') == std::string_view::npos &&
+        read_fields(line, never_ends, [&](int count) { return size == 0 ? is_row_size(count) : count == size; }, out))
+        return check_values(line, out, out.count);
     out.clear();
     if (auto fault = read_symbols(line, 0, never_ends, separates_grid_cells, out)) return fault;
     cell_list numbers;
@@ -475,12 +522,16 @@ bool looks_like_one_line_puzzle(std::string_view line) {
     int run = 0;
     for (std::size_t k = at; k < line.size() && !ends_line_run(line[k]); ++k)
         if (++run > LARGEST_ROW) return true;
+    // More comma-separated fields than a row has, empty ones too.
+    int commas = 0;
+    for (std::size_t k = at; k < line.size() && line[k] != ':'; ++k)
+        if (line[k] == ',' && ++commas > LARGEST_ROW) return true;
     // Past the first run: more tokens than a row has cells, or more symbols
     // in groups than a row has, which a row of numbers past nine can also
     // have, but not in tokens that are no numbers.
     int tokens = 0;
-    std::size_t symbols = 0;
-    bool grouped = false;
+    std::size_t symbols = 0, group_length = 0;
+    bool grouped = false, equal = true;
     for (std::size_t k = at; k < line.size() && line[k] != ':';) {
         if (separates_line_numbers(line[k])) {
             ++k;
@@ -493,8 +544,12 @@ bool looks_like_one_line_puzzle(std::string_view line) {
         if (++tokens > LARGEST_ROW) return true;
         symbols += k - start;
         grouped = grouped || (k - start > 1 && !number);
+        equal = equal && (group_length == 0 || group_length == k - start);
+        group_length = k - start;
     }
-    return grouped && symbols > static_cast<std::size_t>(LARGEST_ROW);
+    // Rows or boxes come in groups of one length; a row with a remark after
+    // it does not.
+    return grouped && equal && symbols > static_cast<std::size_t>(LARGEST_ROW);
 }
 
 }  // namespace zifra

@@ -40,10 +40,14 @@ std::vector<puzzle_record> read_all(const std::string& text, const reading_rules
     return records;
 }
 
+// A puzzle's boxes are told only when they are not the program's.
 std::string describe(const puzzle_record& r) {
     if (r.readable) {
         std::string line = format_puzzle(r.value, notation::line);
         line.pop_back();
+        const geometry& g = r.value.shape;
+        if (geometry_of_size(g.size)->box_w != g.box_w)
+            line += " " + std::to_string(g.box_w) + "x" + std::to_string(g.box_h);
         return std::to_string(r.where.line) + " ok " + line;
     }
     return std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + " " + r.problem;
@@ -238,6 +242,146 @@ INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
          "8:17 value 12 is larger than the grid's 9",
          "10:15 found 'x', expected a number",
          "13:1 found the end of the input after 1 row, expected 9 rows"}}));
+
+// Decorations and liberties of the notations people paste, told from the
+// text; each puzzle reads as itself, a title or border as nothing.
+const std::string SUDOKU =
+    "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+
+// SUDOKU's rows as "5 3 . | . 7 . | . . .", bars and bands drawn by the
+// strings given, empty lines between bands when apart.
+std::string drawn_grid(const std::string& bar, const std::string& border, bool apart = false) {
+    std::string out = border + "\n";
+    for (int y = 0; y < 9; ++y) {
+        if (y > 0 && y % 3 == 0) out += apart ? "\n" : border + "\n";
+        out += bar;
+        for (int x = 0; x < 9; ++x) {
+            out += std::string(" ") + SUDOKU[static_cast<std::size_t>(y * 9 + x)];
+            if (x % 3 == 2) out += " " + bar;
+        }
+        out += "\n";
+    }
+    return out + border + "\n";
+}
+
+std::string rows_of(const std::string& cells, int size, const std::string& between = "", const std::string& after = "") {
+    std::string out;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (x > 0) out += between;
+            out += cells[static_cast<std::size_t>(y * size + x)];
+        }
+        out += after + "\n";
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pasted, Reads, ::testing::Values(
+    reading_case{"box_drawing_characters", notation::automatic,
+        drawn_grid("\xE2\x94\x82", "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\xBC\xE2\x94\x80\xE2\x94\x80\xE2\x94\xA4") +
+        "\n" + drawn_grid("\xE2\x95\x91", "\xE2\x95\xA0\xE2\x95\x90\xE2\x95\x90\xE2\x95\xAC\xE2\x95\x90\xE2\x95\x90\xE2\x95\xA3"),
+        {"2 ok " + SUDOKU, "16 ok " + SUDOKU}},
+    reading_case{"borders_of_dots_stars_and_quotes_are_no_puzzle", notation::automatic,
+        ".-------.-------.-------.-------.-------.-------.-------.-------.-------.-------.\n\n" +
+        drawn_grid("|", ".-------.-------.-------.") + drawn_grid("|", "*-------*-------*-------*") +
+        drawn_grid("|", "'-------'-------'-------'"),
+        {"4 ok " + SUDOKU, "17 ok " + SUDOKU, "30 ok " + SUDOKU}},
+    reading_case{"titles_before_grids_are_passed_over", notation::automatic,
+        "Puzzle 1\n" + rows_of(SUDOKU, 9) + "\nGrid 01\n" + rows_of(SUDOKU, 9, " ") + "[Puzzle]\n" + drawn_grid("|", "+-------+-------+-------+"),
+        {"2 ok " + SUDOKU, "13 ok " + SUDOKU, "24 ok " + SUDOKU}},
+    reading_case{"empty_lines_between_every_band_or_none", notation::automatic,
+        drawn_grid("", "", true) + "\n" +
+        rows_of(SUDOKU.substr(0, 27), 9).substr(0, 30) + "\n" + rows_of(SUDOKU, 9),
+        {"2 ok " + SUDOKU, "15:1 found empty lines between some bands only, expected them between every band or none",
+         "28:1 found the end of the input after 3 rows, expected 9 rows"}},
+    reading_case{"two_grids_with_no_empty_line_between", notation::automatic,
+        rows_of(SUDOKU, 9) + rows_of(SUDOKU, 9, " "),
+        {"1 ok " + SUDOKU, "10 ok " + SUDOKU}},
+    reading_case{"the_programs_text_with_remarks_signs_and_a_long_remark", notation::automatic,
+        "5 3 0 0 7 0 0 0 0   a remark after the row\n+6 0 0 1 9 5 0 0 -0\n" +
+        rows_of(SUDOKU, 9, " ").substr(36, 18) + "8 0 0 0 6 0 0 0 3 " + repeat("x", 70000) + "\n" +
+        rows_of(SUDOKU, 9, " ").substr(72),
+        {"1 ok " + SUDOKU}},
+    reading_case{"comma_separated_values_with_empty_fields", notation::automatic,
+        [] {
+            std::string line, rows;
+            for (int k = 0; k < 81; ++k) {
+                std::string field = SUDOKU[static_cast<std::size_t>(k)] == '.' ? "" : std::string(1, SUDOKU[static_cast<std::size_t>(k)]);
+                line += (k ? "," : "") + field;
+                rows += field + (k % 9 == 8 ? ",\n" : ",");
+            }
+            return line + "\n" + rows;
+        }(),
+        {"1 ok " + SUDOKU, "2 ok " + SUDOKU}}));
+
+// What the symbols and the boxes of a whole puzzle stand for: one reading
+// that fits is taken, two are refused, and what the command line asks
+// settles them.
+struct choice_case {
+    const char* name;
+    notation from;
+    symbol_reading symbols;
+    geometry boxes;  // size 0: none asked for
+    std::string input;
+    std::vector<std::string> records;
+};
+
+void PrintTo(const choice_case& c, std::ostream* os) { *os << c.name; }
+
+class Chooses : public ::testing::TestWithParam<choice_case> {};
+
+TEST_P(Chooses, TheOneReadingThatFits) {
+    const choice_case& c = GetParam();
+    reading_rules rules{c.from, c.symbols, {}};
+    if (c.boxes.size != 0) rules.boxes.push_back(c.boxes);
+    EXPECT_EQ(read_described(c.input, rules), c.records);
+}
+
+// A 16x16 of hex digits 0-F, '.' empty, and its values read from 1.
+const std::string HEX16 = "0123456789ABCDEF" + repeat(".", 240);
+const std::string HEX16_READ = "123456789ABCDEFG" + repeat(".", 240);
+// A 6x6 whose givens fit boxes of either way, and one whose two 1s clash
+// in a box of 3x2 only.
+const std::string EITHER6 = "1....." + repeat(".", 30);
+const std::string ONLY_2X3 = "1....." "..1..." + repeat(".", 24);
+
+INSTANTIATE_TEST_SUITE_P(Symbols, Chooses, ::testing::Values(
+    choice_case{"hex_with_dots_fits_two_readings", notation::automatic, symbol_reading::automatic, {}, HEX16 + "\n",
+        {"1:1 the symbols read both from 1 (0 an empty cell) and from 0; choose with --symbols 1 or --symbols 0"}},
+    choice_case{"hex_asked_for", notation::automatic, symbol_reading::zero_based, {}, HEX16 + "\n", {"1 ok " + HEX16_READ}},
+    choice_case{"one_based_asked_for", notation::automatic, symbol_reading::one_based, {}, HEX16 + "\n",
+        {"1 ok .123456789ABCDEF" + repeat(".", 240)}},
+    choice_case{"a_value_past_the_others_refutes_a_reading", notation::automatic, symbol_reading::automatic, {},
+        "0123456789ABCDEG" + repeat(".", 240) + "\n" + repeat("0123456789ABCDEF", 16) + "\n",
+        {"1 ok .123456789ABCDEG" + repeat(".", 240), "2 ok " + repeat(".123456789ABCDEF", 16)}},
+    choice_case{"letters_alone_from_a", notation::automatic, symbol_reading::automatic, {},
+        "ABCDEFGHIJKLMNOP" + repeat(".", 240) + "\n" + "ABCDEFGHIJKLMNOPQRSTUVWXY" + repeat(".", 600) + "\n" +
+        "ABC" + repeat(".", 253) + "\n",
+        {"1 ok 123456789ABCDEFG" + repeat(".", 240), "2 ok 123456789ABCDEFGHIJKLMNOP" + repeat(".", 600),
+         "3:1 the symbols read both from 1 (0 an empty cell) and as letters from A; choose with --symbols 1 or --symbols letters"}},
+    choice_case{"letters_past_the_grid", notation::automatic, symbol_reading::automatic, {}, "Q" + repeat(".", 255) + "\n",
+        {"1:1 found 'Q', expected a digit, a letter up to P or one of . 0 _ - *"}}));
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Chooses, ::testing::Values(
+    choice_case{"no_box_lines_and_givens_that_fit_both", notation::automatic, symbol_reading::automatic, {}, EITHER6 + "\n",
+        {"1:1 a 6x6 grid without box lines may have boxes of 3x2 or 2x3, and its givens fit both; "
+         "choose with --boxes 3x2 or --boxes 2x3"}},
+    choice_case{"givens_that_clash_one_way", notation::automatic, symbol_reading::automatic, {}, ONLY_2X3 + "\n", {"1 ok " + ONLY_2X3 + " 2x3"}},
+    choice_case{"asked_for", notation::automatic, symbol_reading::automatic, {6, 2, 3}, EITHER6 + "\n",
+        {"1 ok " + EITHER6 + " 2x3"}},
+    choice_case{"the_programs_text_has_the_programs_boxes", notation::text, symbol_reading::automatic, {},
+        rows_of(std::string("100000") + repeat("0", 30), 6, " "), {"1 ok " + EITHER6}},
+    choice_case{"drawn_either_way", notation::automatic, symbol_reading::automatic, {},
+        "1 . . | . . .\n. . . | . . .\n------+------\n" + repeat(". . . | . . .\n", 2) + "------+------\n" +
+        repeat(". . . | . . .\n", 2) + "\n" +
+        "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 2) + "--+---+--\n" + repeat(". . | . . | . .\n", 3) + "\n" +
+        "1 . . . . .\n. . . . . .\n. . . . . .\n\n" + repeat(". . . . . .\n", 3),
+        {"1 ok " + EITHER6, "10 ok " + EITHER6 + " 2x3", "18 ok " + EITHER6 + " 2x3"}},
+    choice_case{"drawn_as_no_grid_has_or_not_as_asked", notation::automatic, symbol_reading::automatic, {6, 3, 2},
+        "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 5) + "\n" + "1 . | . . | . .\n. . | . . | . .\n------\n" + repeat(". . | . . | . .\n", 2) + "------\n" +
+        repeat(". . | . . | . .\n", 2),
+        {"1:1 the box lines draw boxes of 2x3, not the 3x2 of --boxes",
+         "8:1 the box lines draw no boxes of a 6x6 grid, expected 3x2 or 2x3"}}));
 
 // A line past the longest is a fault of its own, and costs no memory: the
 // next line is read as if nothing had been.
