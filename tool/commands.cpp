@@ -23,8 +23,8 @@ notation output_notation(const puzzle_record& record, const tool_options& option
 
 // A grid written in a notation, with the empty line that separates grids
 // in the notations of several lines.
-std::string grid_text(const geometry& shape, const std::vector<int>& cells, notation to) {
-    std::string text = format_puzzle(puzzle{shape, cells}, to);
+std::string grid_text(const geometry& shape, const std::vector<int>& cells, notation to, symbol_reading symbols) {
+    std::string text = format_puzzle(puzzle{shape, cells}, to, symbols);
     if (to != notation::line) text += '\n';
     return text;
 }
@@ -207,17 +207,17 @@ answer solve_answer(const puzzle_record& record, const tool_options& options) {
     a.verdict = unique ? "solved" : "multiple";
     if (options.json)
         a.out = "{" + json_place(record.where) + ",\"solutions\":[" +
-                json_string(format_puzzle(puzzle{p.shape, first}, notation::line).substr(0, first.size())) +
+                json_string(format_puzzle(puzzle{p.shape, first}, notation::line, record.symbols).substr(0, first.size())) +
                 "],\"unique\":" + (unique ? "true" : "false") + "}\n";
     else
-        a.out = grid_text(p.shape, first, to);
+        a.out = grid_text(p.shape, first, to, record.symbols);
     return a;
 }
 
 answer convert_answer(const puzzle_record& record, const tool_options& options) {
     answer a;
     a.verdict = "converted";
-    std::string text = format_puzzle(record.value, options.to);
+    std::string text = format_puzzle(record.value, options.to, record.symbols);
     if (options.json) {
         a.out = "{" + json_place(record.where) + ",\"puzzle\":" + json_string(text) + "}\n";
     } else {
@@ -269,11 +269,11 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
         long long found = view.core.solutions_in_order(view.native, [&](const std::vector<int>& turned_cells) {
             const std::vector<int> cells = view.cells(turned_cells);
             if (options.json) {
-                std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line);
+                std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line, record.symbols);
                 line.pop_back();
                 std::fprintf(out, "%s%s", first ? "" : ",", json_string(line).c_str());
             } else {
-                std::string text = grid_text(p.shape, cells, to);
+                std::string text = grid_text(p.shape, cells, to, record.symbols);
                 std::fwrite(text.data(), 1, text.size(), out);
                 std::fflush(out);
             }

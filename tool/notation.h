@@ -95,6 +95,7 @@ struct puzzle_record {
     bool readable = false;
     puzzle value;          // when readable
     notation form = notation::line;  // the notation it was read in
+    symbol_reading symbols = symbol_reading::one_based;  // how its symbols were read
     std::string problem;   // when not: what was found and what was expected
 };
 
@@ -129,7 +130,9 @@ private:
 //         line of '-' and '+' between bands of boxes
 //   text  SIZE lines of numbers separated by blanks, as the programs read it
 // Puzzles written one after another in grid or text notation are separated
-// by an empty line, which the caller writes.
-std::string format_puzzle(const puzzle& p, notation to);
+// by an empty line, which the caller writes. Symbols are written in the
+// reading given (the text's numbers are always the programs'): a puzzle
+// written 0-F comes back 0-F.
+std::string format_puzzle(const puzzle& p, notation to, symbol_reading symbols = symbol_reading::one_based);
 
 }  // namespace zifra

@@ -109,7 +109,8 @@ void puzzle_cells::take(const cell_list& cells, int count, long line) {
     lines.insert(lines.end(), n, line);
 }
 
-std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol_reading asked) {
+std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol_reading asked,
+                                           symbol_reading& chosen) {
     const reading* fitting[std::size(readings)];
     std::size_t fits = 0;
     for (const reading& r : readings) {
@@ -118,6 +119,7 @@ std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol
     }
     if (fits == 1) {
         apply(cells, *fitting[0]);
+        chosen = fitting[0]->name;
         return std::nullopt;
     }
     if (fits == 0) {

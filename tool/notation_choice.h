@@ -40,7 +40,8 @@ struct choice_fault {
 // Turns the values into those of the one reading that fits them (or the one
 // asked for), in a grid of size cells a line. A fault when none fits, or
 // when, told from the text, two do.
-std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol_reading asked);
+std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol_reading asked,
+                                           symbol_reading& chosen);
 
 // The boxes: the ones drawn, else the ones asked for, else the program's;
 // of two that both fit (a 6x6 or 12x12 grid that draws none), the one its

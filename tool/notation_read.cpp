@@ -126,7 +126,8 @@ bool puzzle_source::state::read(puzzle_record& record) {
 }
 
 void puzzle_source::state::finish(puzzle_record& record, int size) {
-    if (auto fault = choose_symbols(puzzle, size, rules.symbols)) return fail(record, fault->line, fault->column, fault->problem);
+    if (auto fault = choose_symbols(puzzle, size, rules.symbols, record.symbols))
+        return fail(record, fault->line, fault->column, fault->problem);
     geometry shape{};
     if (auto fault = choose_boxes(puzzle, size, rules, record.where.line, shape))
         return fail(record, fault->line, fault->column, fault->problem);
@@ -228,12 +229,15 @@ bool puzzle_source::state::read_grid(puzzle_record& record) {
             fail(record, lines.number(), 1, "found an empty line after " + rows_text(rows, size));
             return true;
         }
-        if (ends_grid_here()) {
+        // A row first, as one with a long remark may look like a puzzle on
+        // one line.
+        auto fault = read_row(size);
+        if (fault && ends_grid_here()) {
             fail(record, lines.number(), 1, "found a puzzle on one line after " + rows_text(rows, size));
             lines.keep();
             return true;
         }
-        if (auto fault = read_row(size)) {
+        if (fault) {
             fail(record, *fault);
             skip_rest_of_grid(rows + 1, size, empty_lines != 0);
             return true;
