@@ -257,7 +257,8 @@ answer answer_for(const puzzle_record& record, const tool_options& options) {
     });
 }
 
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out) {
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out,
+                        bool (*stop)()) {
     return timed([&] {
         if (auto refused = refusal(record, options)) return *refused;
         const puzzle& p = record.value;
@@ -279,7 +280,7 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
             }
             first = false;
             // Output that no longer arrives (a reader gone) ends the enumeration.
-            if (std::ferror(out)) return false;
+            if (std::ferror(out) || stop()) return false;
             return allowed == 0 || --allowed > 0;
         });
         answer a;

@@ -23,8 +23,10 @@ struct answer {
 answer answer_for(const puzzle_record& record, const tool_options& options);
 
 // solve --all, or with a limit: the solutions go to out as they are found,
-// however many there are; the answer holds the rest.
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out);
+// however many there are, until stop() says the run is to end; the answer
+// holds the rest.
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out,
+                        bool (*stop)());
 
 // "FILE:LINE:COLUMN: problem", the place as an editor jumps to it.
 std::string located(const text_position& where, const std::string& problem);

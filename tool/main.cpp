@@ -180,7 +180,7 @@ int run_puzzles(const tool_options& options) {
         while (!output_lost() && !stopping()) {
             auto record = input.next();
             if (!record || stopping()) break;
-            answer a = stream_solutions(*record, options, stdout);
+            answer a = stream_solutions(*record, options, stdout, stopping);
             take(a);
         }
         return finish(report, options, failed, input.file_failed);
