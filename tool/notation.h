@@ -5,14 +5,18 @@
 //         for 10-25, '.', '0', '_', '-' or '*' for an empty cell; whatever
 //         follows the cells after a blank, ':' or ',' is ignored. A line of
 //         SIZE * SIZE numbers separated by blanks or commas (up to a ':') is
-//         one too, as collections of the larger grids write them, and so is
-//         one of SIZE * SIZE symbols in groups of one length (rows, boxes).
+//         one too, as collections of the larger grids write them, and so are
+//         comma-separated values (an empty field an empty cell) and SIZE *
+//         SIZE symbols in groups of one length (rows, boxes).
 //   grid  SIZE rows of symbols or numbers, with or without blanks, commas or
-//         '|' between them, and box lines ("---+---", "|-----|") between
-//         bands and around the grid; grids are separated by empty lines
+//         '|' between them, and box lines ("---+---", "|-----|", "*---*",
+//         ".---.", Unicode's box drawing) between bands and around the
+//         grid; an empty line may stand between every band; grids are
+//         separated by empty lines, or follow one another
 //   text  the five programs' puzzle text: SIZE lines of SIZE numbers
-//         separated by blanks, 0 empty, '#' comment lines; empty lines may
-//         stand between its lines, and a remark after a line's last number
+//         separated by blanks ("+5", "-0" too), 0 empty, '#' comment lines;
+//         empty lines may stand between its lines, and a remark after a
+//         line's last number
 // In every notation a line with '#' in its first column is a remark.
 // The size follows from the number of cells (36, 81, 144, 256 or 625), for a
 // grid from the cells of its first row (6, 9, 12, 16 or 25).
@@ -20,13 +24,17 @@
 // Told from the text (notation::automatic), a line where a puzzle may start
 // is a box line, never a puzzle; a puzzle on one line when it holds more
 // cells than a row can (more than 25 symbols before its first blank, more
-// than 25 numbers, or more than 25 symbols in groups such as rows) and no
-// '|'; or else the first row of a grid. The programs' text reads as a grid
-// of numbers; only its liberties need the notation forced.
+// than 25 numbers or comma-separated fields, or more than 25 symbols in
+// groups of one length such as rows) and no '|'; a grid's title when it
+// reads as no row and holds words; or else the first row of a grid. The
+// programs' text reads as a grid of numbers, its remarks after a row too;
+// only its empty lines anywhere need the notation forced.
 //
 // A row reads as its symbols one a byte or as its tokens one a cell,
 // whichever gives the grid's size; a row with a number from 10 to 25 in it
-// is read as numbers only, so "10" is never split into 1 and 0.
+// is read as numbers only, so "10" is never split into 1 and 0. What the
+// symbols and the boxes stand for is chosen from the whole puzzle (see
+// symbol_reading and reading_rules below).
 #pragma once
 
 #include <cstdio>
@@ -75,17 +83,17 @@ struct text_position {
 };
 
 // One puzzle of an input, or why the text there is not one. A text that is
-// not a puzzle never turns into a different puzzle: it is reported, and
-// reading goes on with the next puzzle: on the next line after a puzzle on
-// one line, and after a line that reads as no row where a grid would
-// begin (a title above a grid); after a fault inside a grid or text, after
-// the next empty line (or, told from the text, at the next puzzle on one
-// line). A grid whose rows go on past its size is reported too, so a grid
-// reads only once the line after it is there (or the input ends).
+// not a puzzle never turns into a different puzzle: it is reported once,
+// and reading goes on with the next puzzle: on the next line after a puzzle
+// on one line; after a fault in a grid's first row or in the text, after
+// the next empty line; after a fault further in a grid, past the grid's
+// rows or at an empty line that is not between its bands (and, told from
+// the text, at the next puzzle on one line). A grid is handed over as soon
+// as its last row is read.
 //
 // problem is English, what was found and what was expected, to be printed
 // after "FILE:LINE:COLUMN: ", for example
-//   found 'x', expected a digit, a letter A-P or one of . 0 _ - *
+//   found '?', expected a digit, a letter A-Y or one of . 0 _ - *
 //   found 80 cells, expected 36, 81, 144, 256 or 625
 //   value 12 is larger than the grid's 9
 //   found 8 cells in a row, expected 9

@@ -192,7 +192,6 @@ std::optional<line_fault> puzzle_source::state::read_row(int size) {
     auto fault = read_grid_row(line, size, cells);
     if (!fault) return fault;
     if (!read_text_row(line, size, cells) && remark_after()) return std::nullopt;
-    read_grid_row(line, size, cells);  // the cells of the fault told
     return fault;
 }
 
