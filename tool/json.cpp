@@ -4,12 +4,9 @@
 
 namespace zifra {
 
-namespace {
-
-// The length of the valid UTF-8 sequence starting at i, or 0. Valid is as
-// Unicode has it (its table 3-7): no overlong form, no surrogate (D800 to
-// DFFF), nothing past 10FFFF; which the second byte's range tells.
-std::size_t utf8_length(const std::string& s, std::size_t i) {
+// Unicode's table of well-formed sequences: the second byte's range tells
+// the overlong forms, the surrogates (D800 to DFFF) and what is past 10FFFF.
+std::size_t valid_utf8_length(std::string_view s, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b = byte(i);
     if (b < 0x80) return 1;
@@ -25,8 +22,6 @@ std::size_t utf8_length(const std::string& s, std::size_t i) {
         if ((byte(i + k) >> 6) != 0x2) return 0;
     return n;
 }
-
-}  // namespace
 
 std::string json_string(const std::string& text) {
     std::string out = "\"";
@@ -44,9 +39,9 @@ std::string json_string(const std::string& text) {
             std::snprintf(code, sizeof code, "\\u%04x", c);
             out += code;
         } else if (c >= 0x80) {
-            std::size_t n = utf8_length(text, i);
+            std::size_t n = valid_utf8_length(text, i);
             if (n == 0) {
-                out += "\xEF\xBF\xBD";
+                out += "\\ufffd";
                 ++i;
             } else {
                 out.append(text, i, n);

@@ -52,7 +52,7 @@ void ask_to_stop(int signal) { stop_signal = signal; }
 void take_signals() {
     struct sigaction stop {};
     stop.sa_handler = ask_to_stop;
-    stop.sa_flags = SA_RESETHAND;
+    stop.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);

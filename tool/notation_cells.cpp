@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "json.h"
 #include "puzzle.h"
 
 namespace zifra {
@@ -93,12 +94,8 @@ int column_of(std::size_t at) { return static_cast<int>(at) + 1; }
 std::string found_at(std::string_view line, std::size_t at) {
     auto b = static_cast<unsigned char>(line[at]);
     if (b > ' ' && b < 0x7F) return {'\'', line[at], '\''};
-    std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-    if (b >= 0xF5) length = 0;
-    bool whole = length > 0 && at + length <= line.size();
-    for (std::size_t k = 1; whole && k < length; ++k)
-        whole = (static_cast<unsigned char>(line[at + k]) & 0xC0) == 0x80;
-    if (whole) {
+    const std::size_t length = b >= 0x80 ? valid_utf8_length(line, at) : 0;
+    if (length > 0) {
         std::string quoted(1, '\'');
         quoted.append(line.substr(at, length));
         return quoted += '\'';
