@@ -111,6 +111,21 @@ void puzzle_cells::take(const cell_list& cells, int count, long line) {
 
 std::optional<choice_fault> choose_symbols(puzzle_cells& cells, int size, symbol_reading asked,
                                            symbol_reading& chosen) {
+    // Most puzzles show no reading but the 1-based one, whose values are
+    // those read: one pass tells, and leaves the values as they are.
+    if (asked == symbol_reading::automatic || asked == symbol_reading::one_based) {
+        unsigned kinds_seen = 0;  // bit k: a cell of kind k
+        int largest = 0;
+        for (cell_kind kind : cells.kinds) kinds_seen |= 1u << kind;
+        for (int v : cells.values) largest = std::max(largest, v);
+        auto seen = [&](cell_kind kind) { return (kinds_seen >> kind & 1u) != 0; };
+        const bool marks = seen(EMPTY_MARK), zeros = seen(ZERO), numerals = seen(NUMERAL), letter_seen = seen(LETTER);
+        const bool others_shown = asked == symbol_reading::automatic && ((zeros && marks) || (letter_seen && !numerals));
+        if (!others_shown && largest <= size) {
+            chosen = symbol_reading::one_based;
+            return std::nullopt;
+        }
+    }
     const reading* fitting[std::size(readings)];
     std::size_t fits = 0;
     for (const reading& r : readings) {
