@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Pasted, Reads, ::testing::Values(
         {"2 ok " + SUDOKU, "13 ok " + SUDOKU, "24 ok " + SUDOKU}},
     reading_case{"empty_lines_between_every_band_or_none", notation::automatic,
         drawn_grid("", "", true) + "\n" +
-        rows_of(SUDOKU.substr(0, 27), 9).substr(0, 30) + "\n" + rows_of(SUDOKU, 9),
+        rows_of(SUDOKU, 9).substr(0, 30) + "\n" + rows_of(SUDOKU, 9),
         {"2 ok " + SUDOKU, "15:1 found empty lines between some bands only, expected them between every band or none",
          "28:1 found the end of the input after 3 rows, expected 9 rows"}},
     reading_case{"two_grids_with_no_empty_line_between", notation::automatic,
