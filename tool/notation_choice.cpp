@@ -172,14 +172,13 @@ std::optional<choice_fault> choose_boxes(const puzzle_cells& cells, int size, co
                                                    std::to_string(size) + " grid, expected " +
                                                    (native.box_w == native.box_h ? boxes_text(native) : both_text())};
     }
-    for (const geometry& asked : rules.boxes) {
-        if (asked.size != size) continue;
-        if (count == 1 && candidates[0].box_w != asked.box_w)
-            return choice_fault{first_line, 1, "the box lines draw boxes of " + boxes_text(candidates[0]) +
-                                                   ", not the " + boxes_text(asked) + " of --boxes"};
-        candidates[0] = asked;
-        count = 1;
-    }
+    // Asked for boxes are those of the grids that draw none: in an input of
+    // both, the drawn ones keep theirs.
+    for (const geometry& asked : rules.boxes)
+        if (asked.size == size && count == 2) {
+            candidates[0] = asked;
+            count = 1;
+        }
     if (count == 2 && rules.from == notation::text) count = 1;
     if (count == 2) {
         puzzle p{{}, cells.values};

@@ -377,10 +377,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, Chooses, ::testing::Values(
         "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 2) + "--+---+--\n" + repeat(". . | . . | . .\n", 3) + "\n" +
         "1 . . . . .\n. . . . . .\n. . . . . .\n\n" + repeat(". . . . . .\n", 3),
         {"1 ok " + EITHER6, "10 ok " + EITHER6 + " 2x3", "18 ok " + EITHER6 + " 2x3"}},
-    choice_case{"drawn_as_no_grid_has_or_not_as_asked", notation::automatic, symbol_reading::automatic, {6, 3, 2},
+    choice_case{"drawn_as_no_grid_has_or_otherwise_than_asked", notation::automatic, symbol_reading::automatic, {6, 3, 2},
         "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 5) + "\n" + "1 . | . . | . .\n. . | . . | . .\n------\n" + repeat(". . | . . | . .\n", 2) + "------\n" +
         repeat(". . | . . | . .\n", 2),
-        {"1:1 the box lines draw boxes of 2x3, not the 3x2 of --boxes",
+        {"1 ok " + EITHER6 + " 2x3",
          "8:1 the box lines draw no boxes of a 6x6 grid, expected 3x2 or 2x3"}}));
 
 // A line past the longest is a fault of its own, and costs no memory: the
