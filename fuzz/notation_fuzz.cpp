@@ -42,10 +42,10 @@ std::FILE* stream_of(const std::string& bytes) {
 // way of reading.
 std::FILE* memory_stream_of(std::string& bytes) { return fmemopen(bytes.data(), bytes.size(), "rb"); }
 
-std::vector<zifra::puzzle_record> read_all(std::FILE* in, zifra::notation forced) {
+std::vector<zifra::puzzle_record> read_all(std::FILE* in, const zifra::reading_rules& rules) {
     std::vector<zifra::puzzle_record> records;
     {
-        zifra::puzzle_source source(in, "fuzz", forced);
+        zifra::puzzle_source source(in, "fuzz", rules);
         zifra::puzzle_record r;
         long last_line = 0;
         while (source.next(r)) {
@@ -54,6 +54,9 @@ std::vector<zifra::puzzle_record> read_all(std::FILE* in, zifra::notation forced
             if (r.readable) {
                 auto shape = zifra::geometry_of_cells(static_cast<int>(r.value.cells.size()));
                 check(shape && shape->size == r.value.size(), "a puzzle of no grid's size");
+                const zifra::geometry& g = r.value.shape;
+                check(g.box_w * g.box_h == g.size && (g.box_w == shape->box_w || g.box_w == shape->box_h),
+                      "boxes of no grid");
                 for (int v : r.value.cells) check(v >= 0 && v <= r.value.size(), "a value outside the grid's");
             } else {
                 check(!r.problem.empty(), "a fault without a problem");
@@ -66,9 +69,23 @@ std::vector<zifra::puzzle_record> read_all(std::FILE* in, zifra::notation forced
 }
 
 // The puzzles written one after another, as the tool writes them, read back
-// as themselves.
+// as themselves when their symbols' reading and their boxes are told (the
+// tool writes values from 10 as letters, and a line draws no boxes). A
+// grid draws its boxes, so grids read back as themselves told nothing but
+// the reading of their symbols.
 void check_round_trip(const std::vector<zifra::puzzle>& puzzles) {
     if (puzzles.empty()) return;
+    zifra::reading_rules told{zifra::notation::automatic, zifra::symbol_reading::one_based, {}};
+    for (const zifra::puzzle& p : puzzles) {
+        for (const zifra::geometry& g : told.boxes)
+            if (g.size == p.size() && g.box_w != p.shape.box_w) {
+                // Both ways in one input: each puzzle goes alone.
+                if (puzzles.size() > 1)
+                    for (const zifra::puzzle& alone : puzzles) check_round_trip({alone});
+                return;
+            }
+        told.boxes.push_back(p.shape);
+    }
     for (zifra::notation to : {zifra::notation::line, zifra::notation::grid, zifra::notation::text}) {
         std::string written;
         for (const zifra::puzzle& p : puzzles) {
@@ -76,21 +93,40 @@ void check_round_trip(const std::vector<zifra::puzzle>& puzzles) {
             written += zifra::format_puzzle(p, to);
         }
         for (zifra::notation from : {to, zifra::notation::automatic}) {
-            auto again = read_all(memory_stream_of(written), from);
+            zifra::reading_rules rules = told;
+            rules.from = from;
+            // The programs' text has the programs' boxes, whatever is told.
+            if (from == zifra::notation::text) {
+                bool programs_boxes = true;
+                for (const zifra::puzzle& p : puzzles)
+                    programs_boxes = programs_boxes && zifra::geometry_of_size(p.size())->box_w == p.shape.box_w;
+                if (!programs_boxes) continue;
+            }
+            if (to == zifra::notation::grid) rules.boxes.clear();
+            auto again = read_all(memory_stream_of(written), rules);
             check(again.size() == puzzles.size(), "puzzles written do not read back one for one");
             for (std::size_t k = 0; k < puzzles.size(); ++k) {
                 check(again[k].readable, "a puzzle written does not read back");
                 check(again[k].value.cells == puzzles[k].cells, "a puzzle written reads back as another");
+                check(again[k].value.shape.box_w == puzzles[k].shape.box_w, "a puzzle written reads back with other boxes");
             }
         }
     }
 }
 
+// Every notation forced, and told from the text with each reading of the
+// symbols and each way of a 6x6's and a 12x12's boxes asked for.
 void fuzz_one(const std::string& bytes) {
-    for (zifra::notation forced :
-         {zifra::notation::automatic, zifra::notation::line, zifra::notation::grid, zifra::notation::text}) {
+    using zifra::notation, zifra::symbol_reading;
+    std::vector<zifra::reading_rules> all_rules;
+    for (notation forced : {notation::automatic, notation::line, notation::grid, notation::text})
+        all_rules.push_back({forced, symbol_reading::automatic, {}});
+    for (symbol_reading symbols : {symbol_reading::one_based, symbol_reading::zero_based, symbol_reading::letters})
+        all_rules.push_back({notation::automatic, symbols, {}});
+    all_rules.push_back({notation::automatic, symbol_reading::automatic, {{6, 2, 3}, {12, 3, 4}}});
+    for (const zifra::reading_rules& rules : all_rules) {
         std::vector<zifra::puzzle> puzzles;
-        for (zifra::puzzle_record& r : read_all(stream_of(bytes), forced))
+        for (zifra::puzzle_record& r : read_all(stream_of(bytes), rules))
             if (r.readable) puzzles.push_back(std::move(r.value));
         check_round_trip(puzzles);
     }

@@ -8,7 +8,7 @@
 #include <zifra/solver.h>
 #include <zifra/validity.h>
 
-#include "json.h"
+#include <zifra/json.h>
 
 namespace zifra {
 
@@ -21,8 +21,8 @@ notation output_notation(const puzzle_record& record, const tool_options& option
 
 // A grid written in a notation, with the empty line that separates grids
 // in the notations of several lines.
-std::string grid_text(const geometry& shape, const std::vector<int>& cells, notation to) {
-    std::string text = format_puzzle(puzzle{shape, cells}, to);
+std::string grid_text(const geometry& shape, const std::vector<int>& cells, notation to, symbol_reading symbols) {
+    std::string text = format_puzzle(puzzle{shape, cells}, to, symbols);
     if (to != notation::line) text += '\n';
     return text;
 }
@@ -67,9 +67,8 @@ const char* verdict_of(long long solutions) {
 }
 
 answer count_answer(const puzzle_record& record, const tool_options& options, solver& s) {
-    const puzzle& p = record.value;
     long long limit = options.limit > 0 ? options.limit : ANY_SOLUTIONS;
-    count_result r = s.count(p, limit);
+    count_result r = s.count(record.value, limit);
     bool at_limit = options.limit > 0 && r.solutions >= options.limit;
     answer a;
     a.verdict = verdict_of(r.solutions);
@@ -107,32 +106,50 @@ answer check_answer(const puzzle_record& record, const tool_options& options, so
 
 answer solve_answer(const puzzle_record& record, const tool_options& options, solver& s) {
     const puzzle& p = record.value;
-    std::vector<int> first;
-    s.solutions(p, [&](const std::vector<int>& cells) {
-        first = cells;
-        return false;
-    });
+    // Whether there is a second solution is one search of the count's,
+    // cheaper than looking for a second in the programs' order.
+    const long long solutions = s.count(p, 2).solutions;
     answer a;
     notation to = output_notation(record, options);
-    if (first.empty()) {
+    if (solutions == 0) {
         a.verdict = "none";
         a.failed = true;
         a.out = options.json ? "{" + json_place(record.where) + ",\"solutions\":[]}\n" : "no solution\n";
         return a;
     }
-    a.verdict = "solved";
+    const bool unique = solutions == 1;
+    if (!unique) {
+        text_position puzzle_at = record.where;
+        puzzle_at.column = 0;  // the whole puzzle's
+        a.err = located(puzzle_at, options.unique ? "more than one solution" :
+                                                       "more than one solution; the first is shown") + "\n";
+        if (options.unique) {
+            a.verdict = "multiple";
+            a.failed = true;
+            a.out = options.json ? "{" + json_place(record.where) + ",\"solutions\":[],\"unique\":false}\n"
+                                 : "more than one solution\n";
+            return a;
+        }
+    }
+    std::vector<int> first;
+    s.solutions(p, [&](const std::vector<int>& cells) {
+        first = cells;
+        return false;
+    });
+    a.verdict = unique ? "solved" : "multiple";
     if (options.json)
         a.out = "{" + json_place(record.where) + ",\"solutions\":[" +
-                json_string(format_puzzle(puzzle{p.shape, first}, notation::line).substr(0, first.size())) + "]}\n";
+                json_string(format_puzzle(puzzle{p.shape, first}, notation::line, record.symbols).substr(0, first.size())) +
+                "],\"unique\":" + (unique ? "true" : "false") + "}\n";
     else
-        a.out = grid_text(p.shape, first, to);
+        a.out = grid_text(p.shape, first, to, record.symbols);
     return a;
 }
 
 answer convert_answer(const puzzle_record& record, const tool_options& options) {
     answer a;
     a.verdict = "converted";
-    std::string text = format_puzzle(record.value, options.to);
+    std::string text = format_puzzle(record.value, options.to, record.symbols);
     if (options.json) {
         a.out = "{" + json_place(record.where) + ",\"puzzle\":" + json_string(text) + "}\n";
     } else {
@@ -166,7 +183,8 @@ answer answer_for(const puzzle_record& record, const tool_options& options, solv
     });
 }
 
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s) {
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s,
+                        bool (*stop)()) {
     return timed([&] {
         if (auto refused = refusal(record, options)) return *refused;
         const puzzle& p = record.value;
@@ -176,17 +194,17 @@ answer stream_solutions(const puzzle_record& record, const tool_options& options
         if (options.json) std::fprintf(out, "{%s,\"solutions\":[", json_place(record.where).c_str());
         long long found = s.solutions(p, [&](const std::vector<int>& cells) {
             if (options.json) {
-                std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line);
+                std::string line = format_puzzle(puzzle{p.shape, cells}, notation::line, record.symbols);
                 line.pop_back();
                 std::fprintf(out, "%s%s", first ? "" : ",", json_string(line).c_str());
             } else {
-                std::string text = grid_text(p.shape, cells, to);
+                std::string text = grid_text(p.shape, cells, to, record.symbols);
                 std::fwrite(text.data(), 1, text.size(), out);
                 std::fflush(out);
             }
             first = false;
             // Output that no longer arrives (a reader gone) ends the enumeration.
-            if (std::ferror(out)) return false;
+            if (std::ferror(out) || stop()) return false;
             return allowed == 0 || --allowed > 0;
         });
         answer a;

@@ -25,7 +25,9 @@ struct answer {
 answer answer_for(const puzzle_record& record, const tool_options& options, solver& s);
 
 // solve --all, or with a limit: the solutions go to out as they are found,
-// however many there are; the answer holds the rest.
-answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s);
+// however many there are, until stop() says the run is to end; the answer
+// holds the rest.
+answer stream_solutions(const puzzle_record& record, const tool_options& options, std::FILE* out, solver& s,
+                        bool (*stop)());
 
 }  // namespace zifra

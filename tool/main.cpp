@@ -1,21 +1,29 @@
 // zifra: the five programs' engine for every grid size in one tool, for the
 // notations people paste, many puzzles at once.
+//
+// Every answer is written whole, in input order, and standard output is
+// checked after each: output that cannot be written (a full disk, a reader
+// gone) ends the run with one message. SIGINT and SIGTERM stop the reading;
+// the answers of the puzzles taken by then are written, and the run ends
+// with the signal's status (128 + its number).
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <zifra/generator.h>
 #include <zifra/notation.h>
 #include <zifra/solver.h>
 
 #include "commands.h"
-#include "json.h"
+#include <zifra/json.h>
 #include "options.h"
 #include "pipeline.h"
 #include "report.h"
@@ -29,18 +37,37 @@ using namespace zifra;
 constexpr int ALL_ANSWERED = 0;   // every puzzle answered (check: every one unique)
 constexpr int SOME_FAILED = 1;    // some puzzle unreadable, invalid, without solution, or (check) not unique
 constexpr int USAGE_OR_FILE = 2;  // a wrong command line, a file that cannot be read, output lost
+constexpr int BY_SIGNAL = 128;    // plus the signal's number
 
-const char* const EXIT_STATUS_TEXT =
-    "Exit status: 0 when every puzzle got its answer (for check: every puzzle is unique),\n"
-    "1 when some puzzle is unreadable or invalid, has no solution (solve), or is not\n"
-    "unique (check), 2 for a wrong command line, a file that cannot be read, or\n"
-    "output that cannot be written.\n";
+// The signal that asked the run to stop, 0 while none has. A signal
+// handler can reach no state but a process-wide one; this is the tool's
+// only such, written by the handler alone.
+volatile std::sig_atomic_t stop_signal = 0;
+
+void ask_to_stop(int signal) { stop_signal = signal; }
+
+// The first SIGINT or SIGTERM stops the reading; the handler then goes
+// (SA_RESETHAND), so a second one ends the run at once, for a puzzle whose
+// search will not finish. Without SA_RESTART, a read waiting at a terminal
+// or a pipe returns at the signal. A reader gone is told by the write that
+// fails (EPIPE), not by SIGPIPE's death.
+void take_signals() {
+    struct sigaction stop {};
+    stop.sa_handler = ask_to_stop;
+    stop.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool stopping() { return stop_signal != 0; }
 
 // The puzzles of every file named, in turn; a file that cannot be opened is
-// reported and skipped.
+// reported and skipped, and one that holds no puzzle is warned of.
 class input_files {
 public:
-    input_files(const std::vector<std::string>& names, notation from) : names_(names), from_(from) {
+    input_files(const std::vector<std::string>& names, const reading_rules& rules) : names_(names), rules_(rules) {
         if (names_.empty()) names_.push_back("-");
     }
     ~input_files() { close(); }
@@ -50,31 +77,21 @@ public:
             if (!source_) {
                 if (next_name_ == names_.size()) return std::nullopt;
                 const std::string& name = names_[next_name_++];
-                if (name == "-") {
-                    file_ = stdin;
-                } else {
-                    file_ = std::fopen(name.c_str(), "rb");
-                    int error = errno;
-                    // A directory opens as a stream but holds no text.
-                    struct stat status;
-                    if (file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
-                        std::fclose(file_);
-                        file_ = nullptr;
-                        error = EISDIR;
-                    }
-                    if (file_ == nullptr) {
-                        std::fprintf(stderr, "zifra: %s: %s\n", name.c_str(), std::strerror(error));
-                        file_failed = true;
-                        continue;
-                    }
-                }
-                source_ = std::make_unique<puzzle_source>(file_, name == "-" ? "<stdin>" : name, from_);
+                if (!open(name)) continue;
+                source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
+                puzzles_in_file_ = 0;
             }
             puzzle_record record;
-            if (source_->next(record)) return record;
+            if (source_->next(record)) {
+                ++puzzles_in_file_;
+                return record;
+            }
+            if (stopping()) return std::nullopt;
             if (source_->read_failed()) {
-                std::fprintf(stderr, "zifra: %s: read error\n", names_[next_name_ - 1].c_str());
+                std::fprintf(stderr, "zifra: %s: read error\n", shown_name().c_str());
                 file_failed = true;
+            } else if (puzzles_in_file_ == 0) {
+                std::fprintf(stderr, "zifra: %s: warning: no puzzle in it\n", shown_name().c_str());
             }
             close();
         }
@@ -83,6 +100,29 @@ public:
     bool file_failed = false;
 
 private:
+    std::string shown_name() const {
+        const std::string& name = names_[next_name_ - 1];
+        return name == "-" ? "<stdin>" : name;
+    }
+    bool open(const std::string& name) {
+        if (name == "-") {
+            file_ = stdin;
+            return true;
+        }
+        file_ = std::fopen(name.c_str(), "rb");
+        int error = errno;
+        // A directory opens as a stream but holds no text.
+        struct stat status;
+        if (file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
+            std::fclose(file_);
+            file_ = nullptr;
+            error = EISDIR;
+        }
+        if (file_ != nullptr) return true;
+        std::fprintf(stderr, "zifra: %s: %s\n", name.c_str(), std::strerror(error));
+        file_failed = true;
+        return false;
+    }
     void close() {
         source_.reset();
         if (file_ != nullptr && file_ != stdin) std::fclose(file_);
@@ -90,32 +130,42 @@ private:
     }
 
     std::vector<std::string> names_;
-    notation from_;
+    reading_rules rules_;
     std::size_t next_name_ = 0;
+    long long puzzles_in_file_ = 0;
     std::unique_ptr<puzzle_source> source_;
     std::FILE* file_ = nullptr;
 };
 
-int thread_count(const tool_options& options) {
-    return options.jobs > 0 ? options.jobs : available_processors();
+bool output_lost() { return std::ferror(stdout) != 0; }
+
+void write_out(const std::string& text) {
+    if (!output_lost()) std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void write_out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// A progress line on standard error only while the answers go elsewhere:
+// on the terminal they are written to, the line would break into them.
+bool progress_wanted() { return isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) != 1; }
 
 int finish(run_report& report, const tool_options& options, bool failed, bool file_failed) {
     report.finish();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "zifra: cannot write the output\n");
+    if (std::fflush(stdout) != 0 || output_lost()) {
+        std::fputs("zifra: cannot write the output\n", stderr);
         return USAGE_OR_FILE;
     }
     if (options.stats) std::fputs(report.summary().c_str(), stderr);
+    if (stopping()) {
+        long long n = report.answered_count();
+        std::fprintf(stderr, "zifra: stopped by a signal after %lld %s\n", n, n == 1 ? "answer" : "answers");
+        return BY_SIGNAL + stop_signal;
+    }
     if (file_failed) return USAGE_OR_FILE;
     return failed ? SOME_FAILED : ALL_ANSWERED;
 }
 
 int run_puzzles(const tool_options& options) {
-    input_files input(options.files, options.from);
-    run_report report(isatty(STDERR_FILENO) == 1, 0);
+    input_files input(options.files, options.reading);
+    run_report report(progress_wanted(), 0);
     bool failed = false;
     auto take = [&](answer& a) {
         write_out(a.out);
@@ -130,24 +180,27 @@ int run_puzzles(const tool_options& options) {
     // puzzle by puzzle.
     if (options.what == command::solve && (options.all || options.limit > 0)) {
         solver s;
-        while (!std::ferror(stdout)) {
+        while (!output_lost() && !stopping()) {
             auto record = input.next();
-            if (!record) break;
-            answer a = stream_solutions(*record, options, stdout, s);
+            if (!record || stopping()) break;
+            answer a = stream_solutions(*record, options, stdout, s, stopping);
             take(a);
         }
         return finish(report, options, failed, input.file_failed);
     }
-    // Output that no longer arrives ends the reading.
+    // Output that no longer arrives, or a signal, ends the reading; a
+    // puzzle being read at the signal is no puzzle taken.
     std::function<std::optional<puzzle_record>()> produce = [&]() -> std::optional<puzzle_record> {
-        if (std::ferror(stdout)) return std::nullopt;
-        return input.next();
+        if (output_lost() || stopping()) return std::nullopt;
+        auto record = input.next();
+        if (stopping()) return std::nullopt;
+        return record;
     };
     std::function<answer(const puzzle_record&, solver&)> work = [&](const puzzle_record& r, solver& s) {
         return answer_for(r, options, s);
     };
     std::function<void(answer&)> deliver = take;
-    run_in_order(thread_count(options), produce, work, deliver);
+    run_in_order(options.jobs, produce, work, deliver);
     return finish(report, options, failed, input.file_failed);
 }
 
@@ -155,10 +208,10 @@ int run_generate(const tool_options& options) {
     geometry shape = *geometry_of_size(options.size);
     generation how{options.symmetric, options.minimal};
     notation to = options.to == notation::automatic ? notation::line : options.to;
-    run_report report(isatty(STDERR_FILENO) == 1, options.count);
+    run_report report(progress_wanted(), options.count);
     long long next = 0;
     std::function<std::optional<long long>()> produce = [&]() -> std::optional<long long> {
-        if (next == options.count) return std::nullopt;
+        if (next == options.count || output_lost() || stopping()) return std::nullopt;
         return next++;
     };
     std::function<answer(const long long&, solver&)> work = [&](const long long& index, solver& s) {
@@ -185,7 +238,7 @@ int run_generate(const tool_options& options) {
         write_out(a.out);
         report.answered(a.verdict, a.seconds);
     };
-    run_in_order(thread_count(options), produce, work, deliver);
+    run_in_order(options.jobs, produce, work, deliver);
     return finish(report, options, false, false);
 }
 
@@ -197,97 +250,18 @@ std::uint64_t random_seed() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tool_options options;
-    // Counts, limits and threads: whole numbers from 1.
-    const CLI::Validator at_least_one(
-        [](std::string& text) -> std::string {
-            try {
-                std::size_t used = 0;
-                long long n = std::stoll(text, &used);
-                if (used == text.size() && n >= 1) return "";
-            } catch (const std::exception&) {
-            }
-            return "expected a whole number from 1, found '" + text + "'";
-        },
-        "N>=1");
-    CLI::App app{"zifra: Number Place puzzles of 6x6, 9x9, 12x12, 16x16 and 25x25 cells, solved, counted,\n"
-                 "checked, converted and generated by the solving engine of the programs zifra6 ... zifra25.\n"
-                 "Puzzles are read from the files named, or standard input, in any of three notations:\n"
-                 "one puzzle a line, a grid of rows, or the programs' own puzzle text.",
-                 "zifra"};
-    app.set_version_flag("--version", "zifra " ZIFRA_VERSION "\n"
-                                    "Copyright (c) the zifra developers.\n"
-                                    "License MIT: this is free software: you are free to change and redistribute it.\n"
-                                    "There is NO WARRANTY, to the extent permitted by law.");
-    app.footer(EXIT_STATUS_TEXT);
-    app.require_subcommand(1, 1);
-
-    const std::map<std::string, notation> readable{{"auto", notation::automatic}, {"line", notation::line},
-                                                   {"grid", notation::grid}, {"text", notation::text}};
-    const std::map<std::string, notation> writable{{"line", notation::line}, {"grid", notation::grid},
-                                                   {"text", notation::text}};
-    auto common = [&](CLI::App* sub, bool reads) {
-        if (reads) {
-            sub->add_option("files", options.files, "puzzle files (none or -: standard input)");
-            sub->add_option("--from", options.from, "the notation of the input: auto, line, grid or text")
-                ->transform(CLI::CheckedTransformer(readable, CLI::ignore_case))
-                ->option_text("NOTATION");
-        }
-        sub->add_option("-j,--jobs", options.jobs, "threads to work on (default: every processor)")
-            ->check(at_least_one);
-        sub->add_flag("--json", options.json, "one JSON object a puzzle (JSON Lines)");
-        sub->add_flag("--stats", options.stats, "a summary on standard error at the end");
-    };
-    auto to_option = [&](CLI::App* sub, const char* help) {
-        return sub->add_option("--to", options.to, help)
-            ->transform(CLI::CheckedTransformer(writable, CLI::ignore_case))
-            ->option_text("NOTATION");
-    };
-
-    CLI::App* solve = app.add_subcommand("solve", "the first solution of each puzzle, in the order the programs print them");
-    common(solve, true);
-    solve->add_flag("--all", options.all, "every solution, in that order, as it is found");
-    solve->add_option("--limit", options.limit, "stop after N solutions a puzzle")->check(at_least_one);
-    to_option(solve, "write solutions as line, grid or text (default: as the puzzle was read)");
-
-    CLI::App* count = app.add_subcommand("count", "the number of solutions of each puzzle, one line a puzzle");
-    common(count, true);
-    count->add_option("--limit", options.limit, "stop counting at N and print N+ (2: is it unique?)")
-        ->check(at_least_one);
-
-    CLI::App* check = app.add_subcommand("check", "a verdict a puzzle: unique, none, multiple or invalid, and a rating");
-    common(check, true);
-    check->add_flag("--minimal", options.minimal, "also tell whether every given is needed, and which are not");
-
-    CLI::App* convert = app.add_subcommand("convert", "each puzzle in another notation");
-    common(convert, true);
-    to_option(convert, "line, grid or text (text: the programs' own puzzle text)")->required();
-
-    CLI::App* generate = app.add_subcommand("generate", "puzzles with exactly one solution, one a line");
-    common(generate, false);
-    generate->add_option("--size", options.size, "6, 9, 12, 16 or 25 (default 9)")
-        ->check(CLI::IsMember({6, 9, 12, 16, 25}));
-    generate->add_option("--count", options.count, "how many puzzles (default 1)")->check(at_least_one);
-    auto* seed = generate->add_option("--seed", options.seed, "the seed the puzzles follow from (default: a new one)");
-    generate->add_flag("--symmetric", options.symmetric, "givens in pairs that a half turn swaps");
-    generate->add_flag("--minimal", options.minimal, "no given can be taken away without a second solution");
-    to_option(generate, "line, grid or text (default line)");
-
+    tool_options options = read_command_line(argc, argv);
+    take_signals();
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int status = app.exit(e);
-        return status == 0 ? 0 : USAGE_OR_FILE;
+        if (options.what == command::generate) {
+            if (!options.seed_given) options.seed = random_seed();
+            return run_generate(options);
+        }
+        return run_puzzles(options);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zifra: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zifra: %s\n", e.what());
     }
-
-    const std::pair<CLI::App*, command> commands[] = {{solve, command::solve}, {count, command::count},
-                                                       {check, command::check}, {convert, command::convert},
-                                                       {generate, command::generate}};
-    for (const auto& [sub, what] : commands)
-        if (sub->parsed()) options.what = what;
-    if (options.what == command::generate) {
-        if (seed->count() == 0) options.seed = random_seed();
-        return run_generate(options);
-    }
-    return run_puzzles(options);
+    return USAGE_OR_FILE;
 }

@@ -33,6 +33,10 @@ namespace zifra {
 // A batch is sized to take about a millisecond by the work seen so far: a
 // collection of quick puzzles goes in large batches, a few slow ones go one
 // by one to every thread.
+//
+// Threads are started as batches wait with none idle to take them, up to
+// threads: a single puzzle costs one thread's memory, not every one's. A
+// thread the system will not start leaves the work to those there are.
 template <typename Item, typename Result, typename Context>
 void run_in_order(int threads, const std::function<std::optional<Item>()>& produce,
                   const std::function<Result(const Item&, Context&)>& work,
@@ -55,6 +59,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
     std::deque<batch> waiting;                          // read, not yet taken
     std::map<std::size_t, std::vector<Result>> done;    // worked, not yet delivered
     std::size_t in_flight = 0;  // batches read and not yet delivered
+    int idle = 0;               // threads waiting for a batch
     bool input_over = false, stopping = false;
     std::exception_ptr failure;
     const std::size_t most_in_flight = static_cast<std::size_t>(threads) * 4;
@@ -73,7 +78,9 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
             batch b;
             {
                 std::unique_lock<std::mutex> hold(lock);
+                ++idle;
                 changed.wait(hold, [&] { return !waiting.empty() || input_over || stopping; });
+                --idle;
                 if (stopping || waiting.empty()) return;
                 b = std::move(waiting.front());
                 waiting.pop_front();
@@ -126,7 +133,18 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
     };
 
     std::vector<std::unique_ptr<worker_thread>> pool;
-    for (int i = 0; i < threads; ++i) pool.push_back(std::make_unique<worker_thread>(worker));
+    auto start_thread_if_needed = [&] {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (idle >= static_cast<int>(waiting.size()) || static_cast<int>(pool.size()) >= threads) return;
+        }
+        try {
+            pool.push_back(std::make_unique<worker_thread>(worker));
+        } catch (const std::exception&) {
+            if (pool.empty()) throw;
+            threads = static_cast<int>(pool.size());
+        }
+    };
     auto stop_all = [&] {
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -154,6 +172,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
                 ++in_flight;
                 changed.notify_all();
             }
+            start_thread_if_needed();
             deliver_ready(false);
             if (failure) break;
         }

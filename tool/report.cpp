@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace zifra {
@@ -20,6 +21,18 @@ std::string duration_text(double seconds) {
     return text;
 }
 
+constexpr double SHORTEST_BIN = 1e-9;  // seconds
+constexpr double BIN_GROWTH = 1.02;
+
+int bin_of(double seconds) {
+    if (!(seconds > SHORTEST_BIN)) return 0;
+    double k = std::log(seconds / SHORTEST_BIN) / std::log(BIN_GROWTH);
+    return static_cast<int>(std::min(k, static_cast<double>(run_report::TIME_BINS - 1)));
+}
+
+// The middle of a bin, geometrically.
+double bin_time(int bin) { return SHORTEST_BIN * std::pow(BIN_GROWTH, bin + 0.5); }
+
 }  // namespace
 
 run_report::run_report(bool show_progress, long long total)
@@ -28,7 +41,8 @@ run_report::run_report(bool show_progress, long long total)
 void run_report::answered(const std::string& verdict, double seconds) {
     ++answered_;
     ++verdicts_[verdict];
-    seconds_.push_back(static_cast<float>(seconds));
+    ++time_bins_[static_cast<std::size_t>(bin_of(seconds))];
+    longest_ = std::max(longest_, seconds);
     if (show_progress_) show();
 }
 
@@ -62,12 +76,14 @@ std::string run_report::summary() const {
         separator = ", ";
     }
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    if (!seconds_.empty()) {
-        std::vector<float> sorted = seconds_;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-        double median = sorted[sorted.size() / 2];
-        double largest = *std::max_element(seconds_.begin(), seconds_.end());
-        text += "; a puzzle took " + duration_text(median) + " median, " + duration_text(largest) + " at most";
+    if (answered_ > 0) {
+        // The bin of the middle puzzle (the upper one of two), its time
+        // bounded by the longest, which is kept exactly.
+        long long below = 0;
+        int bin = 0;
+        while (below + time_bins_[static_cast<std::size_t>(bin)] <= answered_ / 2) below += time_bins_[static_cast<std::size_t>(bin++)];
+        double median = std::min(bin_time(bin), longest_);
+        text += "; a puzzle took " + duration_text(median) + " median, " + duration_text(longest_) + " at most";
     }
     return text + "; " + duration_text(total) + " in all\n";
 }

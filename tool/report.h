@@ -11,6 +11,8 @@ namespace zifra {
 
 class run_report {
 public:
+    static constexpr int TIME_BINS = 1700;  // a nanosecond to past a day
+
     // show_progress: standard error is a terminal; total: puzzles expected,
     // 0 when unknown.
     run_report(bool show_progress, long long total);
@@ -22,6 +24,7 @@ public:
     // "12 puzzles: 10 unique, 2 multiple; a puzzle took 0.12 ms median,
     // 3.40 ms at most; 0.05 s in all"
     std::string summary() const;
+    long long answered_count() const { return answered_; }
 
 private:
     void show();
@@ -30,7 +33,10 @@ private:
     long long total_;
     long long answered_ = 0;
     std::map<std::string, long long> verdicts_;
-    std::vector<float> seconds_;
+    // The times in bins that grow by 2% each from a nanosecond, so that the
+    // median is told within 2% in a fixed room however many puzzles come.
+    std::vector<long long> time_bins_ = std::vector<long long>(TIME_BINS);
+    double longest_ = 0;
     std::chrono::steady_clock::time_point started_, shown_;
     bool line_shown_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include "check.h"
 #include "generator.h"
+#include "json.h"
 #include "notation.h"
 #include "puzzle.h"
 #include "solver.h"

@@ -10,8 +10,14 @@ namespace zifra {
 
 namespace {
 
-// symbols[v]: the symbol of value v, '.' for an empty cell.
-constexpr std::string_view symbols = ".123456789ABCDEFGHIJKLMNOP";
+// The symbol of value v in each reading, '.' for an empty cell.
+constexpr std::string_view ONE_BASED = ".123456789ABCDEFGHIJKLMNOP";
+constexpr std::string_view ZERO_BASED = ".0123456789ABCDEFGHIJKLMNO";
+constexpr std::string_view LETTERS = ".ABCDEFGHIJKLMNOPQRSTUVWXY";
+
+std::string_view symbols_of(symbol_reading reading) {
+    return reading == symbol_reading::zero_based ? ZERO_BASED : reading == symbol_reading::letters ? LETTERS : ONE_BASED;
+}
 
 constexpr std::pair<const char*, notation> notation_names[] = {
     {"auto", notation::automatic},
@@ -20,7 +26,6 @@ constexpr std::pair<const char*, notation> notation_names[] = {
     {"text", notation::text},
 };
 
-char symbol_of(int v) { return symbols[static_cast<std::size_t>(v)]; }
 
 // A line of '-' under each box's cells and '+' where a '|' stands in the rows.
 std::string band_line(const geometry& g) {
@@ -34,16 +39,16 @@ std::string band_line(const geometry& g) {
     return line;
 }
 
-std::string format_line(const puzzle& p) {
+std::string format_line(const puzzle& p, std::string_view symbols) {
     std::string out;
     out.reserve(p.cells.size() + 1);
-    for (int v : p.cells) out += symbol_of(v);
+    for (int v : p.cells) out += symbols[static_cast<std::size_t>(v)];
     out += '\n';
     return out;
 }
 
 // Rows as "5 3 . | . 7 . | . . ." and bands split by "------+-------+------".
-std::string format_grid(const puzzle& p) {
+std::string format_grid(const puzzle& p, std::string_view symbols) {
     const geometry& g = p.shape;
     const std::string between_bands = band_line(g) + '\n';
     std::string out;
@@ -51,7 +56,7 @@ std::string format_grid(const puzzle& p) {
         if (y > 0 && y % g.box_h == 0) out += between_bands;
         for (int x = 0; x < g.size; ++x) {
             if (x > 0) out += x % g.box_w == 0 ? " | " : " ";
-            out += symbol_of(p.at(x, y));
+            out += symbols[static_cast<std::size_t>(p.at(x, y))];
         }
         out += '\n';
     }
@@ -79,17 +84,17 @@ std::optional<notation> notation_named(const std::string& name) {
     return std::nullopt;
 }
 
-std::string format_puzzle(const puzzle& p, notation to) {
+std::string format_puzzle(const puzzle& p, notation to, symbol_reading reading) {
     switch (to) {
     case notation::grid:
-        return format_grid(p);
+        return format_grid(p, symbols_of(reading));
     case notation::text:
         return format_text(p);
     case notation::line:
     case notation::automatic:
         break;
     }
-    return format_line(p);
+    return format_line(p, symbols_of(reading));
 }
 
 }  // namespace zifra

@@ -42,17 +42,17 @@ std::size_t text_lines::fill() {
         if (got == 0 && std::ferror(in_)) failed_ = true;
         return got;
     }
-    for (;;) {
-        ssize_t got = ::read(descriptor_, to, room);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) {
-            // The stream reads once itself, meeting the same error, so that
-            // its error indicator tells it as for a stream read through.
-            failed_ = true;
-            std::fgetc(in_);
-            return 0;
-        }
-    }
+    ssize_t got = ::read(descriptor_, to, room);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // A signal caught while the read waits (at a terminal, on a pipe) ends
+    // the stream: the tool catches only the signals that ask it to stop,
+    // and reading on would wait for input that may never come.
+    if (errno == EINTR) return 0;
+    // The stream reads once itself, meeting the same error, so that its
+    // error indicator tells it as for a stream read through.
+    failed_ = true;
+    std::fgetc(in_);
+    return 0;
 }
 
 // The line begun at begin_ has no line feed within the longest line: the
@@ -107,6 +107,10 @@ bool text_lines::next() {
             break;
         }
         if (end_ - begin_ > longest_line_bytes + 1) {
+            if (!long_line_start_) long_line_start_.reset(new char[longest_line_bytes]);
+            std::memcpy(long_line_start_.get(), start, longest_line_bytes);
+            line_ = long_line_start_.get();
+            length_ = longest_line_bytes;
             skip_long_line();
             break;
         }
@@ -121,10 +125,7 @@ bool text_lines::next() {
             end_ += got;
     }
     ++number_;
-    if (too_long_) {
-        length_ = 0;
-        return true;
-    }
+    if (too_long_) return true;
     if (length_ > 0 && line_[length_ - 1] == '\r') --length_;
     if (number_ == 1 && text().starts_with(BYTE_ORDER_MARK)) {
         line_ += BYTE_ORDER_MARK.size();
@@ -132,7 +133,7 @@ bool text_lines::next() {
     }
     if (length_ > longest_line_bytes) {
         too_long_ = true;
-        length_ = 0;
+        length_ = longest_line_bytes;
     }
     return true;
 }

@@ -30,7 +30,9 @@ public:
     // that met the first line of the next puzzle.
     void keep() { keep_ = true; }
 
-    // The current line without its line end; empty when too long.
+    // The current line without its line end; when too long, its first
+    // longest_line_bytes bytes, where the cells of a row with a long remark
+    // after them stand.
     std::string_view text() const { return {line_, length_}; }
     bool too_long() const { return too_long_; }
     long number() const { return number_; }  // from 1
@@ -44,6 +46,7 @@ private:
     std::FILE* in_;
     int descriptor_;     // -1: read through the stream
     std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> long_line_start_;  // made for the first line too long
     std::size_t capacity_;
     std::size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ not yet handed out
     const char* line_ = nullptr;

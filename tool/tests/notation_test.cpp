@@ -19,7 +19,13 @@ namespace {
 
 // Feeds text to a source through a file, as the tool's are, or through a
 // memory stream, which has no descriptor and is read the other way.
-std::vector<puzzle_record> read_all(const std::string& text, notation forced, bool from_memory = false) {
+// The boxes of the programs, for grids that draw none.
+const std::vector<geometry> PROGRAMS_BOXES(std::begin(geometries), std::end(geometries));
+
+// The rules of a notation, with the programs' boxes.
+reading_rules rules_of(notation from) { return {from, symbol_reading::automatic, PROGRAMS_BOXES}; }
+
+std::vector<puzzle_record> read_all(const std::string& text, const reading_rules& rules, bool from_memory = false) {
     std::string bytes = text;
     std::FILE* in = from_memory ? fmemopen(bytes.data(), bytes.size(), "rb") : std::tmpfile();
     if (!from_memory) {
@@ -27,25 +33,29 @@ std::vector<puzzle_record> read_all(const std::string& text, notation forced, bo
         std::rewind(in);
     }
     std::vector<puzzle_record> records;
-    puzzle_source source(in, "p.txt", forced);
+    puzzle_source source(in, "p.txt", rules);
     puzzle_record r;
     while (source.next(r)) records.push_back(r);
     std::fclose(in);
     return records;
 }
 
+// A puzzle's boxes are told only when they are not the program's.
 std::string describe(const puzzle_record& r) {
     if (r.readable) {
         std::string line = format_puzzle(r.value, notation::line);
         line.pop_back();
+        const geometry& g = r.value.shape;
+        if (geometry_of_size(g.size)->box_w != g.box_w)
+            line += " " + std::to_string(g.box_w) + "x" + std::to_string(g.box_h);
         return std::to_string(r.where.line) + " ok " + line;
     }
     return std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + " " + r.problem;
 }
 
-std::vector<std::string> read_described(const std::string& text, notation forced, bool from_memory = false) {
+std::vector<std::string> read_described(const std::string& text, const reading_rules& rules, bool from_memory = false) {
     std::vector<std::string> out;
-    for (const puzzle_record& r : read_all(text, forced, from_memory)) {
+    for (const puzzle_record& r : read_all(text, rules, from_memory)) {
         EXPECT_EQ(r.where.file, "p.txt");
         out.push_back(describe(r));
     }
@@ -61,8 +71,8 @@ std::string repeat(const std::string& s, int times) {
 // Made-up puzzles: their givens need not stand together for reading.
 const std::string P6 = "1.3..6" "......" "..5.2." ".4...." "6....1" "..2...";
 const std::string P9 = repeat("1.3.5.7.9", 9);
-const std::string P16 = repeat("abcdefg.........", 16);           // letters either case
-const std::string P16_UPPER = repeat("ABCDEFG.........", 16);
+const std::string P16 = repeat("abcdefg1........", 16);           // letters either case
+const std::string P16_UPPER = repeat("ABCDEFG1........", 16);
 const std::string P25 = repeat("123456789ABCDEFGHIJKLMNOP", 25);
 const std::string P9_ROWS = "1.3.5.7.9\n";                       // one row of P9
 
@@ -79,16 +89,16 @@ class Reads : public ::testing::TestWithParam<reading_case> {};
 
 TEST_P(Reads, EachPuzzleOrFaultWhereItStands) {
     const reading_case& c = GetParam();
-    EXPECT_EQ(read_described(c.input, c.forced), c.records);
+    EXPECT_EQ(read_described(c.input, rules_of(c.forced)), c.records);
 }
 
-const std::string EXPECTED_SYMBOL = ", expected a digit, a letter A-P or one of . 0 _ - *";
+const std::string EXPECTED_SYMBOL = ", expected a digit, a letter A-Y or one of . 0 _ - *";
 
 // One puzzle a line, told from the text and forced.
 INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
     reading_case{"every_size_every_empty_symbol", notation::automatic,
-        P6 + "\n" + repeat("1.3_5-7*0", 9) + "\n" + P16 + "\n" + P25 + "\n",
-        {"1 ok " + P6, "2 ok " + repeat("1.3.5.7..", 9), "3 ok " + P16_UPPER, "4 ok " + P25}},
+        P6 + "\n" + repeat("1.3_5-7*0", 8) + "9.3_5-7*0\n" + P16 + "\n" + P25 + "\n",
+        {"1 ok " + P6, "2 ok " + repeat("1.3.5.7..", 8) + "9.3.5.7..", "3 ok " + P16_UPPER, "4 ok " + P25}},
     reading_case{"what_follows_the_cells_is_ignored", notation::automatic,
         P9 + ":3:" + P9 + "\n" + P9 + ",x\n" + P9 + " 17 givens\n" + P9 + "\t#\n",
         {"1 ok " + P9, "2 ok " + P9, "3 ok " + P9, "4 ok " + P9}},
@@ -108,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
         "1.3..6 ...... ..5.2. .4.... 6....1 ..2...\n" + repeat("1.3 .5. 7.9 ", 9) + "\n"
         "1.3..6 ...... ..5.2. .4.... 6....1 ..2.x.\n" + P9.substr(0, 80) + " x\n" +
         P9.substr(0, 80) + " 5\n",
-        {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x'" + EXPECTED_SYMBOL,
+        {"1 ok " + P6, "2 ok " + P9, "3:40 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *",
          "4:81 found 80 cells, expected 36, 81, 144, 256 or 625",
          "5:81 found 80 cells, expected 36, 81, 144, 256 or 625"}},
     reading_case{"forced_line_reads_dashes_and_short_lines_as_cells", notation::line,
@@ -123,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(Line, Reads, ::testing::Values(
         repeat("1 ", 143) + "x\n" +
         repeat("1 ", 79) + "1\n" +
         P9 + "\n",
-        {"1:41 found 'x'" + EXPECTED_SYMBOL,
+        {"1:41 found 'x', expected a digit up to 9, a letter up to I or one of . 0 _ - *",
          "2:81 found 80 cells, expected 36, 81, 144, 256 or 625",
          "3:81 value G (16) is larger than the grid's 9",
          "4:84 found 83 cells, expected 36, 81, 144, 256 or 625",
          "5:36 value 7 is larger than the grid's 6",
-         "6:287 found 'x'" + EXPECTED_SYMBOL,
+         "6:287 found 'x', expected a digit, a letter up to L or one of . 0 _ - *",
          "7:160 found 80 cells, expected 36, 81, 144, 256 or 625",
          "8 ok " + P9}},
     reading_case{"bytes_no_text_has", notation::automatic,
@@ -186,14 +196,14 @@ INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
         "530 070 000\n" + repeat("000 000 000\n", 8),
         {"2:12 found 5 cells in a row, expected 6",
          "6:15 found 7 cells in a row, expected 6",
-         "9:11 found 'x'" + EXPECTED_SYMBOL,
+         "9:11 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *",
          "12:13 value 7 is larger than the grid's 6",
          "14:17 value 12 is larger than the grid's 9",
          "16:16 found 8 cells in the first row, expected 6, 9, 12, 16 or 25",
          "18:31 found 15 cells in the first row, expected 6, 9, 12, 16 or 25",
          "25:23 found 11 cells in a row, expected 12",
          "27 ok 53..7" + repeat(".", 76)}},
-    reading_case{"grid_ends_early_or_late", notation::automatic,
+    reading_case{"grid_ends_early_or_the_next_begins", notation::automatic,
         repeat(P9_ROWS, 8) + "\n" +
         repeat(P9_ROWS, 3) + P9 + "\n" +
         repeat(P9_ROWS, 10) + "\n" + P9 + "\n" +
@@ -201,18 +211,17 @@ INSTANTIATE_TEST_SUITE_P(Grid, Reads, ::testing::Values(
         {"9:1 found an empty line after 8 rows, expected 9 rows",
          "13:1 found a puzzle on one line after 3 rows, expected 9 rows",
          "13 ok " + P9,
-         "23:1 found a 10th row, expected 9 rows",
+         "14 ok " + P9,
+         "24:1 found an empty line after 1 row, expected 9 rows",
          "25 ok " + P9,
          "31:1 found the end of the input after 5 rows, expected 9 rows"}},
     reading_case{"a_fault_skips_the_grid_up_to_the_empty_line", notation::automatic,
         "1 . 3 | . . 6\n. . . | x . .\n" + repeat(". . . | . . .\n", 4) + "\n" + GRID6,
-        {"2:9 found 'x'" + EXPECTED_SYMBOL, "8 ok " + P6}},
-    reading_case{"a_line_that_is_no_row_begins_no_grid", notation::automatic,
+        {"2:9 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *", "8 ok " + P6}},
+    reading_case{"a_title_begins_no_grid_and_a_fault_is_one_answer", notation::automatic,
         "Grid 01\n" + repeat(P9_ROWS, 9) + "Grid 02\n" + repeat(P9_ROWS, 9) +
         "1 . 3 | . x 6\n" + repeat(". . . | . . .\n", 5) + "\n" + GRID6,
-        {"1:2 found 'r'" + EXPECTED_SYMBOL, "2 ok " + P9, "11:2 found 'r'" + EXPECTED_SYMBOL, "12 ok " + P9,
-         "21:11 found 'x'" + EXPECTED_SYMBOL, "27:1 found an empty line after 5 rows, expected 6 rows",
-         "28 ok " + P6}}));
+        {"2 ok " + P9, "12 ok " + P9, "21:11 found 'x', expected a digit up to 6, a letter up to F or one of . 0 _ - *", "28 ok " + P6}}));
 
 INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
     reading_case{"the_programs_liberties", notation::text,
@@ -234,6 +243,146 @@ INSTANTIATE_TEST_SUITE_P(Text, Reads, ::testing::Values(
          "10:15 found 'x', expected a number",
          "13:1 found the end of the input after 1 row, expected 9 rows"}}));
 
+// Decorations and liberties of the notations people paste, told from the
+// text; each puzzle reads as itself, a title or border as nothing.
+const std::string SUDOKU =
+    "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+
+// SUDOKU's rows as "5 3 . | . 7 . | . . .", bars and bands drawn by the
+// strings given, empty lines between bands when apart.
+std::string drawn_grid(const std::string& bar, const std::string& border, bool apart = false) {
+    std::string out = border + "\n";
+    for (int y = 0; y < 9; ++y) {
+        if (y > 0 && y % 3 == 0) out += apart ? "\n" : border + "\n";
+        out += bar;
+        for (int x = 0; x < 9; ++x) {
+            out += std::string(" ") + SUDOKU[static_cast<std::size_t>(y * 9 + x)];
+            if (x % 3 == 2) out += " " + bar;
+        }
+        out += "\n";
+    }
+    return out + border + "\n";
+}
+
+std::string rows_of(const std::string& cells, int size, const std::string& between = "", const std::string& after = "") {
+    std::string out;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (x > 0) out += between;
+            out += cells[static_cast<std::size_t>(y * size + x)];
+        }
+        out += after + "\n";
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pasted, Reads, ::testing::Values(
+    reading_case{"box_drawing_characters", notation::automatic,
+        drawn_grid("\xE2\x94\x82", "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\xBC\xE2\x94\x80\xE2\x94\x80\xE2\x94\xA4") +
+        "\n" + drawn_grid("\xE2\x95\x91", "\xE2\x95\xA0\xE2\x95\x90\xE2\x95\x90\xE2\x95\xAC\xE2\x95\x90\xE2\x95\x90\xE2\x95\xA3"),
+        {"2 ok " + SUDOKU, "16 ok " + SUDOKU}},
+    reading_case{"borders_of_dots_stars_and_quotes_are_no_puzzle", notation::automatic,
+        ".-------.-------.-------.-------.-------.-------.-------.-------.-------.-------.\n\n" +
+        drawn_grid("|", ".-------.-------.-------.") + drawn_grid("|", "*-------*-------*-------*") +
+        drawn_grid("|", "'-------'-------'-------'"),
+        {"4 ok " + SUDOKU, "17 ok " + SUDOKU, "30 ok " + SUDOKU}},
+    reading_case{"titles_before_grids_are_passed_over", notation::automatic,
+        "Puzzle 1\n" + rows_of(SUDOKU, 9) + "\nGrid 01\n" + rows_of(SUDOKU, 9, " ") + "[Puzzle]\n" + drawn_grid("|", "+-------+-------+-------+"),
+        {"2 ok " + SUDOKU, "13 ok " + SUDOKU, "24 ok " + SUDOKU}},
+    reading_case{"empty_lines_between_every_band_or_none", notation::automatic,
+        drawn_grid("", "", true) + "\n" +
+        rows_of(SUDOKU, 9).substr(0, 30) + "\n" + rows_of(SUDOKU, 9),
+        {"2 ok " + SUDOKU, "15:1 found empty lines between some bands only, expected them between every band or none",
+         "28:1 found the end of the input after 3 rows, expected 9 rows"}},
+    reading_case{"two_grids_with_no_empty_line_between", notation::automatic,
+        rows_of(SUDOKU, 9) + rows_of(SUDOKU, 9, " "),
+        {"1 ok " + SUDOKU, "10 ok " + SUDOKU}},
+    reading_case{"the_programs_text_with_remarks_signs_and_a_long_remark", notation::automatic,
+        "5 3 0 0 7 0 0 0 0   a remark after the row\n+6 0 0 1 9 5 0 0 -0\n" +
+        rows_of(SUDOKU, 9, " ").substr(36, 18) + "8 0 0 0 6 0 0 0 3 " + repeat("x", 70000) + "\n" +
+        rows_of(SUDOKU, 9, " ").substr(72),
+        {"1 ok " + SUDOKU}},
+    reading_case{"comma_separated_values_with_empty_fields", notation::automatic,
+        [] {
+            std::string line, rows;
+            for (int k = 0; k < 81; ++k) {
+                std::string field = SUDOKU[static_cast<std::size_t>(k)] == '.' ? "" : std::string(1, SUDOKU[static_cast<std::size_t>(k)]);
+                line += (k ? "," : "") + field;
+                rows += field + (k % 9 == 8 ? ",\n" : ",");
+            }
+            return line + "\n" + rows;
+        }(),
+        {"1 ok " + SUDOKU, "2 ok " + SUDOKU}}));
+
+// What the symbols and the boxes of a whole puzzle stand for: one reading
+// that fits is taken, two are refused, and what the command line asks
+// settles them.
+struct choice_case {
+    const char* name;
+    notation from;
+    symbol_reading symbols;
+    geometry boxes;  // size 0: none asked for
+    std::string input;
+    std::vector<std::string> records;
+};
+
+void PrintTo(const choice_case& c, std::ostream* os) { *os << c.name; }
+
+class Chooses : public ::testing::TestWithParam<choice_case> {};
+
+TEST_P(Chooses, TheOneReadingThatFits) {
+    const choice_case& c = GetParam();
+    reading_rules rules{c.from, c.symbols, {}};
+    if (c.boxes.size != 0) rules.boxes.push_back(c.boxes);
+    EXPECT_EQ(read_described(c.input, rules), c.records);
+}
+
+// A 16x16 of hex digits 0-F, '.' empty, and its values read from 1.
+const std::string HEX16 = "0123456789ABCDEF" + repeat(".", 240);
+const std::string HEX16_READ = "123456789ABCDEFG" + repeat(".", 240);
+// A 6x6 whose givens fit boxes of either way, and one whose two 1s clash
+// in a box of 3x2 only.
+const std::string EITHER6 = "1....." + repeat(".", 30);
+const std::string ONLY_2X3 = "1....." "..1..." + repeat(".", 24);
+
+INSTANTIATE_TEST_SUITE_P(Symbols, Chooses, ::testing::Values(
+    choice_case{"hex_with_dots_fits_two_readings", notation::automatic, symbol_reading::automatic, {}, HEX16 + "\n",
+        {"1:1 the symbols read both from 1 (0 an empty cell) and from 0; choose with --symbols 1 or --symbols 0"}},
+    choice_case{"hex_asked_for", notation::automatic, symbol_reading::zero_based, {}, HEX16 + "\n", {"1 ok " + HEX16_READ}},
+    choice_case{"one_based_asked_for", notation::automatic, symbol_reading::one_based, {}, HEX16 + "\n",
+        {"1 ok .123456789ABCDEF" + repeat(".", 240)}},
+    choice_case{"a_value_past_the_others_refutes_a_reading", notation::automatic, symbol_reading::automatic, {},
+        "0123456789ABCDEG" + repeat(".", 240) + "\n" + repeat("0123456789ABCDEF", 16) + "\n",
+        {"1 ok .123456789ABCDEG" + repeat(".", 240), "2 ok " + repeat(".123456789ABCDEF", 16)}},
+    choice_case{"letters_alone_from_a", notation::automatic, symbol_reading::automatic, {},
+        "ABCDEFGHIJKLMNOP" + repeat(".", 240) + "\n" + "ABCDEFGHIJKLMNOPQRSTUVWXY" + repeat(".", 600) + "\n" +
+        "ABC" + repeat(".", 253) + "\n",
+        {"1 ok 123456789ABCDEFG" + repeat(".", 240), "2 ok 123456789ABCDEFGHIJKLMNOP" + repeat(".", 600),
+         "3:1 the symbols read both from 1 (0 an empty cell) and as letters from A; choose with --symbols 1 or --symbols letters"}},
+    choice_case{"letters_past_the_grid", notation::automatic, symbol_reading::automatic, {}, "Q" + repeat(".", 255) + "\n",
+        {"1:1 found 'Q', expected a digit, a letter up to P or one of . 0 _ - *"}}));
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Chooses, ::testing::Values(
+    choice_case{"no_box_lines_and_givens_that_fit_both", notation::automatic, symbol_reading::automatic, {}, EITHER6 + "\n",
+        {"1:1 a 6x6 grid without box lines may have boxes of 3x2 or 2x3, and its givens fit both; "
+         "choose with --boxes 3x2 or --boxes 2x3"}},
+    choice_case{"givens_that_clash_one_way", notation::automatic, symbol_reading::automatic, {}, ONLY_2X3 + "\n", {"1 ok " + ONLY_2X3 + " 2x3"}},
+    choice_case{"asked_for", notation::automatic, symbol_reading::automatic, {6, 2, 3}, EITHER6 + "\n",
+        {"1 ok " + EITHER6 + " 2x3"}},
+    choice_case{"the_programs_text_has_the_programs_boxes", notation::text, symbol_reading::automatic, {},
+        rows_of(std::string("100000") + repeat("0", 30), 6, " "), {"1 ok " + EITHER6}},
+    choice_case{"drawn_either_way", notation::automatic, symbol_reading::automatic, {},
+        "1 . . | . . .\n. . . | . . .\n------+------\n" + repeat(". . . | . . .\n", 2) + "------+------\n" +
+        repeat(". . . | . . .\n", 2) + "\n" +
+        "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 2) + "--+---+--\n" + repeat(". . | . . | . .\n", 3) + "\n" +
+        "1 . . . . .\n. . . . . .\n. . . . . .\n\n" + repeat(". . . . . .\n", 3),
+        {"1 ok " + EITHER6, "10 ok " + EITHER6 + " 2x3", "18 ok " + EITHER6 + " 2x3"}},
+    choice_case{"drawn_as_no_grid_has_or_otherwise_than_asked", notation::automatic, symbol_reading::automatic, {6, 3, 2},
+        "1 . | . . | . .\n" + repeat(". . | . . | . .\n", 5) + "\n" + "1 . | . . | . .\n. . | . . | . .\n------\n" + repeat(". . | . . | . .\n", 2) + "------\n" +
+        repeat(". . | . . | . .\n", 2),
+        {"1 ok " + EITHER6 + " 2x3",
+         "8:1 the box lines draw no boxes of a 6x6 grid, expected 3x2 or 2x3"}}));
+
 // A line past the longest is a fault of its own, and costs no memory: the
 // next line is read as if nothing had been.
 TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
@@ -241,18 +390,18 @@ TEST(Reads, OverLongLineIsAFaultAndReadingGoesOn) {
     const std::string problem = "found a line longer than " + std::to_string(longest_line_bytes) +
                                 " bytes, expected at most " + std::to_string(longest_line_bytes);
     for (notation forced : {notation::automatic, notation::line, notation::grid, notation::text}) {
-        auto records = read_described(input, forced);
+        auto records = read_described(input, rules_of(forced));
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0], "1:" + std::to_string(longest_line_bytes + 1) + " " + problem);
     }
     const std::vector<std::string> expected = {"1:" + std::to_string(longest_line_bytes + 1) + " " + problem,
                                                "2 ok " + P9};
-    EXPECT_EQ(read_described(input, notation::automatic), expected);
-    EXPECT_EQ(read_described(input, notation::automatic, true), expected);
+    EXPECT_EQ(read_described(input, rules_of(notation::automatic)), expected);
+    EXPECT_EQ(read_described(input, rules_of(notation::automatic), true), expected);
     // The longest line itself is no fault, its CR LF not counted.
     const std::string longest = P9 + repeat(" ", static_cast<int>(longest_line_bytes) - 81) + "\r\n";
-    EXPECT_EQ(read_described(longest, notation::automatic), std::vector<std::string>{"1 ok " + P9});
-    EXPECT_EQ(read_described(longest, notation::automatic, true), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, rules_of(notation::automatic)), std::vector<std::string>{"1 ok " + P9});
+    EXPECT_EQ(read_described(longest, rules_of(notation::automatic), true), std::vector<std::string>{"1 ok " + P9});
 }
 
 // A file that cannot be read (here a folder) is no empty input.
@@ -287,7 +436,7 @@ TEST(Reads, ALineIsReadAsSoonAsItEnds) {
 
 TEST(Reads, EmptyInputHasNoPuzzle) {
     for (const char* input : {"", "\n\n", "# only a remark", "\xEF\xBB\xBF"})
-        EXPECT_TRUE(read_all(input, notation::automatic).empty()) << input;
+        EXPECT_TRUE(read_all(input, rules_of(notation::automatic)).empty()) << input;
 }
 
 // Random puzzles of every geometry, each written in every notation, read
@@ -307,7 +456,9 @@ TEST(RoundTrip, EveryNotationReadsBackTheSamePuzzle) {
             std::string all;
             for (const puzzle& p : puzzles) all += format_puzzle(p, to) + (to == notation::line ? "" : "\n");
             for (notation from : {to, notation::automatic}) {
-                auto records = read_all(all, from);
+                // The tool writes 16x16 values from 10 as letters: a puzzle of
+                // those alone reads back only as asked.
+                auto records = read_all(all, {from, symbol_reading::one_based, PROGRAMS_BOXES});
                 ASSERT_EQ(records.size(), puzzles.size()) << g.size << " " << all;
                 for (std::size_t k = 0; k < puzzles.size(); ++k) {
                     ASSERT_TRUE(records[k].readable) << records[k].problem << "\n" << format_puzzle(puzzles[k], to);
