@@ -43,7 +43,8 @@ puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, 
     if (search == search_kind::program) {
         solver_type& solver = program_solver();
         run.result = zifra::programs::run_puzzle(in, solver, printer, unformatted);
-        run.open_after_deduction = solver.deduced().pending_left;
+        if constexpr (requires { solver.deduced().pending_left; })
+            run.open_after_deduction = solver.deduced().pending_left;
     } else {
         reference_solver reference(printer);
         run.result = zifra::programs::run_puzzle(in, reference, printer, unformatted);
