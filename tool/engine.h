@@ -1,7 +1,7 @@
 // The solving engine of the five programs, for any of their grids: each
-// geometry's core is compiled once into a namespace of its own and reached
-// here through one table of entry points per geometry. Every entry point
-// works on the calling thread's own state, so threads may solve at once.
+// geometry's solver is reached here through one table of entry points per
+// geometry. Every entry point works with a solver of the calling thread's
+// own, so threads may solve at once.
 //
 // A puzzle handed to the engine has givens that do not clash (see
 // validity.h); it may have no empty cell.
