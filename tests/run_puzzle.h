@@ -16,7 +16,7 @@ enum class search_kind {
 
 struct puzzle_run {
     zifra::programs::run_result result;
-    int open_after_deduction = 0;  // when it searched: the cells deduction left open
+    int open_after_deduction = -1;  // when it searched: the cells deduction left open (-1: not told)
 };
 
 // Reads the text, deduces and, if cells stay open, prints the search banner,

@@ -26,9 +26,9 @@ int report_read_fault(const core::read_fault& f);
 // Flushes standard output; false when anything written to it was lost.
 bool output_taken();
 
-// The options of a run, and the puzzle's stream (standard input unless a
-// file is named, nullptr when the run is to end with status (usage or a
-// missing file, their message written).
+// The options of a run and the puzzle's stream: standard input unless a
+// file is named; nullptr when the run ends at once with status, its text
+// written (the usage, or a file not found).
 struct run_options {
     bool unformatted = false;
     std::FILE* in = nullptr;

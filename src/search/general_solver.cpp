@@ -1,4 +1,4 @@
-// The search prints the same solutions in the same order as a blind walk
+// The search hands on the same solutions in the same order as a blind walk
 // over the open cells in list order, values ascending: solutions come out in
 // ascending order of the open cells' values taken in that order. It gets
 // there far faster in two ways, neither of which changes that set or order.
@@ -11,7 +11,7 @@
 // - Before a branch is walked in list order, it is searched as a whole,
 //   fewest ways first (a cell with fewest candidates, or a value with fewer
 //   places in a unit), which proves a dead branch empty and finds the
-//   solutions of a live one much sooner. Its solutions are kept, and if the
+//   solutions of a live one much sooner. Its solutions are held, and if the
 //   branch is exhausted they are sorted into list order and handed on. Only a
 //   branch with more solutions than it may hold (HELD_SOLUTIONS at the root),
 //   or one that still has much work ahead after its first solution, is given
