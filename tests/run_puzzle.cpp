@@ -50,7 +50,6 @@ puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, 
         reference_solver reference(printer);
         run.result = zifra::programs::run_puzzle(in, reference, printer, unformatted);
     }
-    std::fclose(in);
     std::fflush(stdout);
     return run;
 }

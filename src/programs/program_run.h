@@ -42,7 +42,8 @@ struct run_result {
     long long solutions = 0;  // of the search, or 1 for a determined grid
 };
 
-// Reads a puzzle from in and solves it with solver (the program's, or
+// Reads a puzzle from in, closes in (standard input too: the puzzle is all
+// that is read), and solves the puzzle with solver (the program's, or
 // another with the same entry points), printing what the program prints.
 template <class G, class Solver>
 run_result run_puzzle(std::FILE* in, Solver& solver, grid_printer<G>& printer, bool unformatted) {
@@ -50,7 +51,9 @@ run_result run_puzzle(std::FILE* in, Solver& solver, grid_printer<G>& printer, b
     namespace text = core::text;
     run_result r;
     core::board<G> b;
-    if (core::read_fault f = core::read_puzzle(in, b); f.kind != core::read_fault::none) {
+    core::read_fault f = core::read_puzzle(in, b);
+    std::fclose(in);
+    if (f.kind != core::read_fault::none) {
         r.status = report_read_fault(f);
         return r;
     }
@@ -118,7 +121,7 @@ int run_program(int argc, char** argv) {
     grid_printer<G> printer(options.unformatted);
     run_result r{1};  // without memory for the solver
     if (solver != nullptr) r = run_puzzle(options.in, *solver, printer, options.unformatted);
-    std::fclose(options.in);
+    else std::fclose(options.in);
     drop_from_heap(solver);
     drop_from_heap(engine);
     return r.status;
