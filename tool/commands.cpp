@@ -106,7 +106,14 @@ answer check_answer(const puzzle_record& record, const tool_options& options, so
         a.out += ",\"grade\":" + (level ? "\"" + std::string(grade_name(*level)) + "\"" : std::string("null")) + "}\n";
         return a;
     }
-    a.out = describe(c) + (level ? "; " + std::string(grade_name(*level)) : "") + "\n";
+    // The grade goes beside the rating, before what minimality found:
+    // "unique; singles; easy; not minimal: r1c2".
+    check_result rating_part = c;
+    rating_part.minimality_checked = false;
+    std::string line = describe(rating_part);
+    std::string minimality = describe(c).substr(line.size());
+    if (level) line += "; " + std::string(grade_name(*level));
+    a.out = line + minimality + "\n";
     return a;
 }
 
