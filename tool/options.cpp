@@ -226,8 +226,8 @@ constexpr option_spec option_table[] = {
 constexpr const char* EXIT_STATUS_TEXT =
     "Exit status: 0 when every puzzle got its answer (for check: every puzzle is unique),\n"
     "1 when some puzzle is unreadable or invalid, has no solution (solve), is not unique\n"
-    "(check, solve --unique), 2 for a wrong command line, a file that cannot be read, or\n"
-    "output that cannot be written, 130 or 143 when interrupted.\n";
+    "(check, solve --unique, explain, rate), 2 for a wrong command line, a file that cannot\n"
+    "be read, or output that cannot be written, 130 or 143 when interrupted.\n";
 
 void print_help(const command_spec* spec) {
     std::string text;
