@@ -1,5 +1,6 @@
 #include "technique_answers.h"
 
+#include <algorithm>
 #include <string>
 
 #include <zifra/json.h>
