@@ -9,6 +9,9 @@
 #include <zifra/validity.h>
 
 #include <zifra/json.h>
+#include <zifra/techniques.h>
+
+#include "technique_answers.h"
 
 namespace zifra {
 
@@ -87,6 +90,9 @@ answer check_answer(const puzzle_record& record, const tool_options& options, so
     answer a;
     a.verdict = verdict_name(c.verdict);
     a.failed = c.verdict != check_result::unique;
+    // The grade of a puzzle of one solution; of others it says little.
+    std::optional<grade> level;
+    if (c.verdict == check_result::unique) level = rate(p, {.unique = true}).level;
     if (options.json) {
         std::string rating = c.singles_complete ? "singles" : "search";
         a.out = "{" + json_place(record.where) + ",\"verdict\":\"" + a.verdict + "\",\"rating\":\"" + rating +
@@ -97,10 +103,17 @@ answer check_answer(const puzzle_record& record, const tool_options& options, so
                 a.out += (i ? "," : "") + json_string(cell_name(p.shape, c.removable[i]));
             a.out += "]";
         }
-        a.out += "}\n";
+        a.out += ",\"grade\":" + (level ? "\"" + std::string(grade_name(*level)) + "\"" : std::string("null")) + "}\n";
         return a;
     }
-    a.out = describe(c) + "\n";
+    // The grade goes beside the rating, before what minimality found:
+    // "unique; singles; easy; not minimal: r1c2".
+    check_result rating_part = c;
+    rating_part.minimality_checked = false;
+    std::string line = describe(rating_part);
+    std::string minimality = describe(c).substr(line.size());
+    if (level) line += "; " + std::string(grade_name(*level));
+    a.out = line + minimality + "\n";
     return a;
 }
 
@@ -178,6 +191,8 @@ answer answer_for(const puzzle_record& record, const tool_options& options, solv
             case command::count: return count_answer(record, options, s);
             case command::check: return check_answer(record, options, s);
             case command::solve: return solve_answer(record, options, s);
+            case command::explain: return explain_answer(record, options, s);
+            case command::rate: return rate_answer(record, options, s);
             default: return convert_answer(record, options);
         }
     });

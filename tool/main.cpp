@@ -206,7 +206,7 @@ int run_puzzles(const tool_options& options) {
 
 int run_generate(const tool_options& options) {
     geometry shape = *geometry_of_size(options.size);
-    generation how{options.symmetric, options.minimal};
+    generation how{options.symmetric, options.minimal, options.symmetric_kind, options.difficulty};
     notation to = options.to == notation::automatic ? notation::line : options.to;
     run_report report(progress_wanted(), options.count);
     long long next = 0;

@@ -23,7 +23,11 @@ namespace {
 
 constexpr int USAGE = 2;  // the exit status of a wrong command line
 
-enum : unsigned { SOLVE = 1, COUNT = 2, CHECK = 4, CONVERT = 8, GENERATE = 16, READERS = 15, EVERY = 31 };
+enum : unsigned {
+    SOLVE = 1, COUNT = 2, CHECK = 4, CONVERT = 8, GENERATE = 16, EXPLAIN = 32, RATE = 64,
+    READERS = SOLVE | COUNT | CHECK | CONVERT | EXPLAIN | RATE,
+    EVERY = READERS | GENERATE,
+};
 
 struct command_spec {
     const char* name;
@@ -36,10 +40,12 @@ constexpr command_spec commands[] = {
     {"solve", command::solve, SOLVE, "the first solution of each puzzle, in the order the programs print them"},
     {"count", command::count, COUNT, "the number of solutions of each puzzle, one line a puzzle"},
     {"check", command::check, CHECK, "a verdict a puzzle: unique, none, multiple or invalid, and a rating"},
+    {"explain", command::explain, EXPLAIN, "the steps a person would take to solve each puzzle, one a line"},
+    {"rate", command::rate, RATE, "the grade, hardest technique and score of each puzzle, one line a puzzle"},
     {"convert", command::convert, CONVERT, "each puzzle in another notation"},
     {"generate", command::generate, GENERATE, "puzzles with exactly one solution, one a line"},
 };
-constexpr const char* COMMAND_NAMES = "solve, count, check, convert or generate";
+constexpr const char* COMMAND_NAMES = "solve, count, check, convert, generate, explain or rate";
 
 // The one way out of a wrong command line.
 [[noreturn]] void refuse(const std::string& who, const std::string& problem) {
@@ -101,6 +107,12 @@ constexpr std::pair<const char*, notation> writable[] = {
 constexpr std::pair<const char*, symbol_reading> symbol_names[] = {
     {"auto", symbol_reading::automatic}, {"1", symbol_reading::one_based}, {"0", symbol_reading::zero_based},
     {"hex", symbol_reading::zero_based}, {"letters", symbol_reading::letters}};
+constexpr std::pair<const char*, grade> difficulty_names[] = {
+    {"easy", grade::easy}, {"medium", grade::medium}, {"hard", grade::hard}, {"expert", grade::expert},
+    {"extreme", grade::extreme}};
+constexpr std::pair<const char*, symmetry> symmetry_names[] = {
+    {"half", symmetry::half_turn}, {"quarter", symmetry::quarter_turn}, {"mirror", symmetry::mirror},
+    {"flip", symmetry::flip}, {"diagonal", symmetry::diagonal}};
 
 // Every grid's boxes either way, as --boxes spells them.
 std::string boxes_names() {
@@ -144,6 +156,7 @@ struct option_spec {
     unsigned commands;
     const char* help;
     void (*set)(const context& c, const std::string& value);
+    bool value_optional = false;  // the value may be left out: the next argument is taken when it is no option
 };
 
 constexpr option_spec option_table[] = {
@@ -186,8 +199,20 @@ constexpr option_spec option_table[] = {
          c.options.seed = n;
          c.options.seed_given = true;
      }},
-    {"--symmetric", 0, nullptr, GENERATE, "givens in pairs that a half turn swaps",
-     [](const context& c, const std::string&) { c.options.symmetric = true; }},
+    {"--symmetric", 0, "[KIND]", GENERATE,
+     "givens in groups a symmetry maps onto each other: half (turn, the default), quarter (turn), mirror, flip "
+     "or diagonal",
+     [](const context& c, const std::string& v) {
+         c.options.symmetric = true;
+         if (!v.empty()) c.options.symmetric_kind = named(c, v, symmetry_names, "half, quarter, mirror, flip or diagonal");
+     },
+     true},
+    {"--difficulty", 0, "LEVEL", GENERATE, "puzzles of that grade: easy, medium, hard, expert or extreme",
+     [](const context& c, const std::string& v) {
+         c.options.difficulty = named(c, v, difficulty_names, "easy, medium, hard, expert or extreme");
+     }},
+    {"--hint", 0, nullptr, EXPLAIN, "only the next step",
+     [](const context& c, const std::string&) { c.options.hint = true; }},
     {"--jobs", 'j', "N", EVERY, "threads to work on (default and most: every processor)",
      [](const context& c, const std::string& v) {
          c.options.jobs = static_cast<int>(number_from_one(c, v, MOST_JOBS));
@@ -201,15 +226,16 @@ constexpr option_spec option_table[] = {
 constexpr const char* EXIT_STATUS_TEXT =
     "Exit status: 0 when every puzzle got its answer (for check: every puzzle is unique),\n"
     "1 when some puzzle is unreadable or invalid, has no solution (solve), is not unique\n"
-    "(check, solve --unique), 2 for a wrong command line, a file that cannot be read, or\n"
-    "output that cannot be written, 130 or 143 when interrupted.\n";
+    "(check, solve --unique, explain, rate), 2 for a wrong command line, a file that cannot\n"
+    "be read, or output that cannot be written, 130 or 143 when interrupted.\n";
 
 void print_help(const command_spec* spec) {
     std::string text;
     if (spec == nullptr) {
         text = "usage: zifra COMMAND [OPTION | FILE]...\n"
                "Number Place puzzles of 6x6, 9x9, 12x12, 16x16 and 25x25 cells, solved, counted,\n"
-               "checked, converted and generated by the solving engine of the programs zifra6 ... zifra25.\n"
+               "checked, converted and generated by the solving engine of the programs zifra6 ... zifra25,\n"
+               "explained step by step and rated by the techniques a person needs.\n"
                "Puzzles are read from the files named, or standard input: one puzzle a line, a grid\n"
                "of rows, or the programs' own puzzle text.\n\nCommands:\n";
         for (const command_spec& c : commands) text += "  " + std::string(c.name) + std::string(10 - std::strlen(c.name), ' ') + c.help + "\n";
@@ -310,8 +336,13 @@ tool_options read_command_line(int argc, char** argv) {
         if (o->value_name == nullptr) {
             if (has_value) refuse(c.who, c.spelled + " takes no value, found '" + value + "'");
         } else if (!has_value) {
-            if (k + 1 == argc) refuse(c.who, c.spelled + " needs a value (" + o->value_name + ")");
-            value = argv[++k];
+            bool next_is_value = k + 1 < argc && argv[k + 1][0] != '-';
+            if (o->value_optional) {
+                if (next_is_value) value = argv[++k];
+            } else {
+                if (k + 1 == argc) refuse(c.who, c.spelled + " needs a value (" + o->value_name + ")");
+                value = argv[++k];
+            }
         }
         o->set(c, value);
     }
@@ -319,6 +350,13 @@ tool_options read_command_line(int argc, char** argv) {
         refuse(c.who, "--unique shows one solution, so it cannot go with --all or --limit");
     if (spec->what == command::convert && options.to == notation::automatic)
         refuse(c.who, "--to is required: line, grid or text");
+    if (options.symmetric && options.symmetric_kind == symmetry::quarter_turn) {
+        geometry shape = *geometry_of_size(options.size);
+        if (shape.box_w != shape.box_h)
+            refuse(c.who, "--symmetric quarter: a quarter turn takes square boxes, and the boxes of " +
+                              std::to_string(shape.size) + "x" + std::to_string(shape.size) + " are " +
+                              std::to_string(shape.box_w) + "x" + std::to_string(shape.box_h));
+    }
     if (options.jobs == 0 || options.jobs > available_processors()) options.jobs = available_processors();
     return options;
 }

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <zifra/generator.h>
 #include <zifra/notation.h>
+#include <zifra/techniques.h>
 
 namespace zifra {
 
-enum class command { solve, count, check, convert, generate };
+enum class command { solve, count, check, convert, generate, explain, rate };
 
 struct tool_options {
     command what = command::solve;
@@ -23,12 +26,15 @@ struct tool_options {
     bool all = false;     // solve: every solution
     bool unique = false;  // solve: a puzzle of several solutions fails
     bool minimal = false; // check: which givens are needed; generate: none to spare
+    bool hint = false;    // explain: the next step alone
     // generate
     int size = 9;
     long long count = 1;
     std::uint64_t seed = 0;
     bool seed_given = false;
     bool symmetric = false;
+    symmetry symmetric_kind = symmetry::half_turn;
+    std::optional<grade> difficulty;  // none: any
 };
 
 // The most threads -j takes: past the processors a thread adds no speed,

@@ -1,6 +1,6 @@
 // A puzzle is made in three steps: a random full grid, then givens taken
-// away one by one (or in symmetric pairs) in random order wherever the
-// solution stays unique. A given whose removal once left a second solution
+// away one by one (or in the groups a symmetry maps onto each other) in
+// random order wherever the solution stays unique. A given whose removal once left a second solution
 // is needed for good, since taking others away only adds solutions: so one
 // pass over every given ends with a minimal puzzle.
 //
@@ -12,6 +12,7 @@
 #include "zifra/generator.h"
 
 #include <algorithm>
+#include <string_view>
 #include <numeric>
 #include <vector>
 
@@ -111,7 +112,7 @@ bool unique(solver& s, const puzzle& p, const generation& how) {
     return solutions == 1;
 }
 
-// Takes the givens of the cells, in groups (a cell and its mirror image, or a
+// Takes the givens of the cells, in groups (a cell and its images, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
 // after as many failures in a row as a line has cells.
 //
@@ -159,52 +160,95 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
     }
 }
 
-// Whether any single given can go with the solution staying unique.
-bool has_spare_given(solver& s, const puzzle& p, const generation& how) {
-    puzzle trial = p;
-    for (int& v : trial.cells) {
-        if (v == 0) continue;
-        int kept = v;
-        v = 0;
-        bool spare = unique(s, trial, how);
-        v = kept;
-        if (spare) return true;
+// Where the symmetry takes a cell.
+int image(symmetry kind, int cell, int n) {
+    int x = cell % n, y = cell / n;
+    switch (kind) {
+        case symmetry::half_turn: return (n - 1 - y) * n + (n - 1 - x);
+        case symmetry::quarter_turn: return x * n + (n - 1 - y);
+        case symmetry::mirror: return y * n + (n - 1 - x);
+        case symmetry::flip: return (n - 1 - y) * n + x;
+        case symmetry::diagonal: return x * n + y;
     }
-    return false;
+    return cell;
 }
 
-puzzle symmetric_or_plain(solver& s, const geometry& shape, random_source& random, const generation& how) {
-    puzzle p{shape, equivalent_grid(shape, random_full_grid(s, shape, random), random)};
-    const int cells = shape.size * shape.size;
+// The cells in groups, in random order: each cell alone, or with its images
+// under the symmetry (two cells, four for a quarter turn, one on an axis or
+// at the centre).
+std::vector<std::vector<int>> cell_groups(const geometry& shape, random_source& random, const generation& how) {
+    const int n = shape.size;
     std::vector<std::vector<int>> groups;
-    for (int cell : shuffled(cells, random)) {
-        int mirror = cells - 1 - cell;
-        if (!how.symmetric) groups.push_back({cell});
-        else if (cell <= mirror) groups.push_back(cell == mirror ? std::vector<int>{cell} : std::vector<int>{cell, mirror});
+    for (int cell : shuffled(n * n, random)) {
+        if (!how.symmetric) {
+            groups.push_back({cell});
+            continue;
+        }
+        std::vector<int> orbit{cell};
+        for (int next = image(how.kind, cell, n); next != cell; next = image(how.kind, next, n))
+            orbit.push_back(next);
+        // The group is taken once, when its smallest cell comes.
+        if (*std::min_element(orbit.begin(), orbit.end()) == cell) groups.push_back(orbit);
     }
-    take_away(s, p, groups, how, how.minimal);
-    return p;
+    return groups;
 }
 
-// A symmetric pass keeps a pair whenever the two cannot go together, though
-// one of them alone might: so a puzzle both symmetric and minimal is looked
-// for among several, and failing that the last one gives up its symmetry
-// where a given can still go alone.
-constexpr int SYMMETRIC_TRIES = 16;
+grade grade_of(const puzzle& p) { return rate(p, {.unique = true}).level; }
+
+// A puzzle harder than asked is made easier by giving back some of the
+// groups taken away (the solution's values, so it stays unique): the fewest,
+// in their random order, that bring the grade to the level asked or below,
+// found by halving on the number given back, as a grade only falls as
+// givens come. Returns whether the grade is then the one asked.
+bool give_back_to(puzzle& p, const std::vector<int>& solution, const std::vector<std::vector<int>>& groups,
+                  grade wanted) {
+    std::vector<const std::vector<int>*> taken;
+    for (const auto& g : groups)
+        if (p.cells[static_cast<std::size_t>(g[0])] == 0) taken.push_back(&g);
+    auto with_first = [&](std::size_t k) {
+        puzzle q = p;
+        for (std::size_t i = 0; i < k; ++i)
+            for (int cell : *taken[i]) q.cells[static_cast<std::size_t>(cell)] = solution[static_cast<std::size_t>(cell)];
+        return q;
+    };
+    std::size_t too_hard = 0, easy_enough = taken.size();  // a full grid has nothing to do: easy
+    while (easy_enough - too_hard > 1) {
+        std::size_t middle = too_hard + (easy_enough - too_hard) / 2;
+        if (grade_of(with_first(middle)) > wanted) too_hard = middle;
+        else easy_enough = middle;
+    }
+    puzzle q = with_first(easy_enough);
+    if (grade_of(q) != wanted) return false;
+    p = q;
+    return true;
+}
 
 }  // namespace
 
+std::string_view symmetry_name(symmetry kind) {
+    constexpr std::string_view names[] = {"half", "quarter", "mirror", "flip", "diagonal"};
+    return names[static_cast<int>(kind)];
+}
+
+// Without a difficulty, one pass makes the puzzle. With one, a puzzle easier
+// than asked is thrown away and one harder is given back givens; a minimal
+// one cannot be, so minimal puzzles of a grade are only ever made whole.
+// Taking the groups to the end is minimal over the groups: a symmetric
+// puzzle may keep a group whose cells could go one at a time, but never one
+// that could go whole.
 puzzle generate_puzzle(solver& s, const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
     random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
     random.next();
-    puzzle p = symmetric_or_plain(s, shape, random, how);
-    if (!(how.symmetric && how.minimal)) return p;
-    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(s, p, how); ++tries)
-        p = symmetric_or_plain(s, shape, random, how);
-    std::vector<std::vector<int>> singles;
-    for (int cell : shuffled(shape.size * shape.size, random)) singles.push_back({cell});
-    take_away(s, p, singles, how, true);
-    return p;
+    for (;;) {
+        std::vector<int> solution = equivalent_grid(shape, random_full_grid(s, shape, random), random);
+        puzzle p{shape, solution};
+        std::vector<std::vector<int>> groups = cell_groups(shape, random, how);
+        take_away(s, p, groups, how, how.minimal);
+        if (!how.difficulty) return p;
+        grade g = grade_of(p);
+        if (g == *how.difficulty) return p;
+        if (g > *how.difficulty && !how.minimal && give_back_to(p, solution, groups, *how.difficulty)) return p;
+    }
 }
 
 }  // namespace zifra
