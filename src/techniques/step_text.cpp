@@ -241,7 +241,7 @@ std::string outcome_text(outcome end, int open_cells) {
 std::string rating_text(const rating& r) {
     std::string out(grade_name(r.level));
     out += " (";
-    if (r.needs_search) out += "needs search after " + std::to_string(r.steps) + " steps";
+    if (r.needs_search) out += "needs search after " + std::to_string(r.steps) + (r.steps == 1 ? " step" : " steps");
     else if (r.hardest < 0) out += "nothing to do";
     else out += techniques()[static_cast<std::size_t>(r.hardest)].name;
     out += ", score " + std::to_string(r.score) + ')';
