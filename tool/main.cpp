@@ -52,6 +52,12 @@ void ask_to_stop(int signal) { stop_signal = signal; }
 // or a pipe returns at the signal. A reader gone is told by the write that
 // fails (EPIPE), not by SIGPIPE's death.
 void take_signals() {
+#ifdef _WIN32
+    // Windows has neither sigaction nor SIGPIPE: its C runtime runs a
+    // handler once and puts the default back, as SA_RESETHAND does.
+    std::signal(SIGINT, ask_to_stop);
+    std::signal(SIGTERM, ask_to_stop);
+#else
     struct sigaction stop {};
     stop.sa_handler = ask_to_stop;
     stop.sa_flags = static_cast<int>(SA_RESETHAND);
@@ -59,6 +65,7 @@ void take_signals() {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool stopping() { return stop_signal != 0; }
@@ -111,10 +118,13 @@ private:
         }
         file_ = std::fopen(name.c_str(), "rb");
         int error = errno;
-        // A directory opens as a stream but holds no text.
+        // A directory opens as a stream but holds no text; Windows does not
+        // open it at all and tells it as a denied access.
         struct stat status;
-        if (file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
-            std::fclose(file_);
+        bool directory = file_ != nullptr ? fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)
+                                          : stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (directory) {
+            if (file_ != nullptr) std::fclose(file_);
             file_ = nullptr;
             error = EISDIR;
         }
