@@ -35,6 +35,9 @@ if(WIN32)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 else()
   include(cmake/debian_package.cmake)
+  if(TARGET zifra_python)
+    include(cmake/python_package.cmake)
+  endif()
 endif()
 # The packages hold the programs and their documents, not the library's
 # development files (component development, see library_package.cmake).
