@@ -45,7 +45,8 @@ else()
   set(root "${root}/usr")
   set(exe "")
   set(documents ${doc}/README.md ${doc}/LICENSE ${doc}/examples/search.txt ${doc}/copyright
-    ${doc}/changelog.gz share/man/man1/zifra.1.gz)
+    ${doc}/changelog.gz share/man/man1/zifra.1.gz share/bash-completion/completions/zifra
+    share/zsh/vendor-completions/_zifra share/fish/vendor_completions.d/zifra.fish)
   foreach(program IN LISTS programs)
     list(APPEND documents share/man/man1/${program}.1.gz)
   endforeach()
