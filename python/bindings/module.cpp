@@ -159,7 +159,8 @@ PYBIND11_MODULE(_zifra, m) {
             "format",
             [](const py_puzzle& p, const std::string& to) {
                 zifra::notation n = notation_of(to);
-                if (n == zifra::notation::automatic) throw py::value_error("a puzzle is formatted as line, grid or text");
+                if (n == zifra::notation::automatic)
+                    throw py::value_error("a puzzle is formatted as line, grid, text, boxed or boxed-unicode");
                 return zifra::format_puzzle(p.value, n, p.symbols);
             },
             py::arg("to") = "line")

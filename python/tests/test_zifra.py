@@ -53,6 +53,19 @@ def test_read_gives_the_same_puzzle_in_every_notation(text, notation):
     assert one(p.format("grid")) == p
 
 
+def test_drawn_grids_read_back_as_the_same_puzzle():
+    standing = zifra.Puzzle([v if i % 3 else 0 for i, v in enumerate(
+        zifra.solve(zifra.Puzzle([0] * 36, (2, 3))).cells)], (2, 3))
+    drawn = standing.format("boxed-unicode")
+    assert drawn.splitlines()[:3] == ["┌─────┬─────┬─────┐", "│ . 2 │ 3 . │ 5 6 │", "│ . 4 │ 5 . │ 1 2 │"]
+    assert drawn.splitlines()[-1] == "└─────┴─────┴─────┘" and "├─────┼─────┼─────┤" in drawn
+    assert standing.format("boxed").splitlines()[0] == "+-----+-----+-----+"
+    for puzzle in (standing, one(CLASSIC), zifra.generate(16, seed=5)[0]):
+        for notation in ("boxed", "boxed-unicode"):
+            assert one(puzzle.format(notation)) == puzzle
+            assert one(puzzle.format(notation), notation="grid") == puzzle
+
+
 def test_read_faults_raise_or_stay_in_their_place():
     text = f"{CLASSIC}\n12345\n# a remark\n{EMPTY_9}\n"
     with pytest.raises(zifra.ReadError) as fault:
