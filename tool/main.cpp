@@ -74,12 +74,22 @@ bool stopping() { return stop_signal != 0; }
 // reported and skipped, and one that holds no puzzle is warned of.
 class input_files {
 public:
-    input_files(const std::vector<std::string>& names, const reading_rules& rules) : names_(names), rules_(rules) {
-        if (names_.empty()) names_.push_back("-");
+    input_files(const std::vector<std::string>& names, const std::vector<std::string>& texts, const reading_rules& rules)
+        : names_(names), texts_(texts), rules_(rules) {
+        if (names_.empty() && texts_.empty()) names_.push_back("-");
     }
     ~input_files() { close(); }
 
     std::optional<puzzle_record> next() {
+        // The texts of --puzzle come first, each named "<puzzle N>" in
+        // messages, N counting them from 1.
+        while (next_in_text_ == text_records_.size() && next_text_ < texts_.size()) {
+            std::string name = "<puzzle " + std::to_string(next_text_ + 1) + ">";
+            text_records_ = read_puzzles(texts_[next_text_++], rules_, name);
+            next_in_text_ = 0;
+            if (text_records_.empty()) std::fprintf(stderr, "zifra: %s: warning: no puzzle in it\n", name.c_str());
+        }
+        if (next_in_text_ < text_records_.size()) return text_records_[next_in_text_++];
         for (;;) {
             if (!source_) {
                 if (next_name_ == names_.size()) return std::nullopt;
@@ -140,7 +150,11 @@ private:
     }
 
     std::vector<std::string> names_;
+    const std::vector<std::string>& texts_;
     reading_rules rules_;
+    std::size_t next_text_ = 0;
+    std::vector<puzzle_record> text_records_;  // of the text last read
+    std::size_t next_in_text_ = 0;
     std::size_t next_name_ = 0;
     long long puzzles_in_file_ = 0;
     std::unique_ptr<puzzle_source> source_;
@@ -174,7 +188,7 @@ int finish(run_report& report, const tool_options& options, bool failed, bool fi
 }
 
 int run_puzzles(const tool_options& options) {
-    input_files input(options.files, options.reading);
+    input_files input(options.files, options.puzzles, options.reading);
     run_report report(progress_wanted(), 0);
     bool failed = false;
     auto take = [&](answer& a) {

@@ -159,6 +159,8 @@ constexpr option_spec option_table[] = {
      }},
     {"--boxes", 0, "WxH", READERS, "a box's cells across and down, for grids without box lines (6x6: 3x2 or 2x3)",
      [](const context& c, const std::string& v) { set_boxes(c, v); }},
+    {"--puzzle", 0, "TEXT", READERS, "a puzzle (or several) given as text, read before any file; repeatable",
+     [](const context& c, const std::string& v) { c.options.puzzles.push_back(v); }},
     {"--all", 0, nullptr, SOLVE, "every solution, in that order, as it is found",
      [](const context& c, const std::string&) { c.options.all = true; }},
     {"--unique", 0, nullptr, SOLVE, "a puzzle of more than one solution fails, and gets no solution",

@@ -137,6 +137,7 @@ private:
 
 // Every puzzle of a text in memory, or why a text there is not one, as a
 // puzzle_source reads them; name is the file name their places give.
+std::vector<puzzle_record> read_puzzles(std::string_view text, const reading_rules& rules, const std::string& name);
 std::vector<puzzle_record> read_puzzles(std::string_view text, notation forced = notation::automatic,
                                         const std::string& name = "<text>");
 
