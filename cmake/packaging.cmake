@@ -19,9 +19,16 @@ get_property(zifra_tools GLOBAL PROPERTY ZIFRA_TOOLS)
 install(TARGETS ${zifra_programs} ${zifra_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Windows has no reader for manual pages.
+# Windows has no reader for manual pages, nor these shells.
 if(NOT WIN32)
   include(cmake/manual_page.cmake)
+  # The tool's completion for bash, zsh and fish, where each shell looks
+  # for the completions of packages.
+  if(TARGET zifra)
+    install(FILES completion/zifra.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zifra)
+    install(FILES completion/_zifra DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+    install(FILES completion/zifra.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME ${ZIFRA_PACKAGE_NAME})
@@ -35,6 +42,9 @@ if(WIN32)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 else()
   include(cmake/debian_package.cmake)
+  if(TARGET zifra_python)
+    include(cmake/python_package.cmake)
+  endif()
 endif()
 # The packages hold the programs and their documents, not the library's
 # development files (component development, see library_package.cmake).

@@ -1,13 +1,14 @@
 # Makes the package of a build, unpacks it into a scratch root as a user's
 # machine would, and checks what it holds: every program with the documents,
-# each solving its singles_solve case from there. A Windows program must
+# each solving its singles_solve case from there, and every tool, each
+# answering its solve_answers_in_the_notation_read case. A Windows program must
 # import no DLL but Windows's own, so that it starts without MinGW's runtime.
 # A Debian package must name the other of zifra and zifra-utf8 as the one it
 # conflicts with and replaces, carry a changelog whose latest entry is its
 # version, and, where lintian is given, pass it without an error or warning.
 #
 #   cmake -DCPACK=cpack -DCPACK_CONFIG=CPackConfig.cmake -DPACKAGE=name
-#         -DPROGRAMS=a,b -DCASES=tests/cases -DWORK_DIR=dir
+#         -DPROGRAMS=a,b [-DTOOLS=c,d] -DCASES=tests/cases -DWORK_DIR=dir
 #         [-DOBJDUMP=objdump] [-DLINTIAN=lintian] [-DEMULATOR=cmd]
 #         [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -18,6 +19,7 @@ foreach(required CPACK CPACK_CONFIG PACKAGE PROGRAMS CASES WORK_DIR)
   endif()
 endforeach()
 string(REPLACE "," ";" programs "${PROGRAMS}")
+string(REPLACE "," ";" tools "${TOOLS}")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(root "${WORK_DIR}/root")
@@ -43,7 +45,8 @@ else()
   set(root "${root}/usr")
   set(exe "")
   set(documents ${doc}/README.md ${doc}/LICENSE ${doc}/examples/search.txt ${doc}/copyright
-    ${doc}/changelog.gz share/man/man1/zifra.1.gz)
+    ${doc}/changelog.gz share/man/man1/zifra.1.gz share/bash-completion/completions/zifra
+    share/zsh/vendor-completions/_zifra share/fish/vendor_completions.d/zifra.fish)
   foreach(program IN LISTS programs)
     list(APPEND documents share/man/man1/${program}.1.gz)
   endforeach()
@@ -86,7 +89,7 @@ foreach(document IN LISTS documents)
   endif()
 endforeach()
 
-foreach(program IN LISTS programs)
+foreach(program IN LISTS programs tools)
   set(installed "${root}/bin/${program}${exe}")
   if(NOT EXISTS "${installed}")
     message(FATAL_ERROR "the package lacks bin/${program}${exe}")
@@ -106,7 +109,11 @@ foreach(program IN LISTS programs)
   endif()
 
   set(PROGRAM "${installed}")
-  set(CASE_DIR "${CASES}/${program}/singles_solve")
+  if(program IN_LIST tools)
+    set(CASE_DIR "${CASES}/${program}/solve_answers_in_the_notation_read")
+  else()
+    set(CASE_DIR "${CASES}/${program}/singles_solve")
+  endif()
   set(WORK_DIR "${WORK_DIR}/${program}")
   include("${CMAKE_CURRENT_LIST_DIR}/run_case.cmake")
   get_filename_component(WORK_DIR "${WORK_DIR}" DIRECTORY)

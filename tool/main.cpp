@@ -52,6 +52,12 @@ void ask_to_stop(int signal) { stop_signal = signal; }
 // or a pipe returns at the signal. A reader gone is told by the write that
 // fails (EPIPE), not by SIGPIPE's death.
 void take_signals() {
+#ifdef _WIN32
+    // Windows has neither sigaction nor SIGPIPE: its C runtime runs a
+    // handler once and puts the default back, as SA_RESETHAND does.
+    std::signal(SIGINT, ask_to_stop);
+    std::signal(SIGTERM, ask_to_stop);
+#else
     struct sigaction stop {};
     stop.sa_handler = ask_to_stop;
     stop.sa_flags = static_cast<int>(SA_RESETHAND);
@@ -59,6 +65,7 @@ void take_signals() {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool stopping() { return stop_signal != 0; }
@@ -67,12 +74,22 @@ bool stopping() { return stop_signal != 0; }
 // reported and skipped, and one that holds no puzzle is warned of.
 class input_files {
 public:
-    input_files(const std::vector<std::string>& names, const reading_rules& rules) : names_(names), rules_(rules) {
-        if (names_.empty()) names_.push_back("-");
+    input_files(const std::vector<std::string>& names, const std::vector<std::string>& texts, const reading_rules& rules)
+        : names_(names), texts_(texts), rules_(rules) {
+        if (names_.empty() && texts_.empty()) names_.push_back("-");
     }
     ~input_files() { close(); }
 
     std::optional<puzzle_record> next() {
+        // The texts of --puzzle come first, each named "<puzzle N>" in
+        // messages, N counting them from 1.
+        while (next_in_text_ == text_records_.size() && next_text_ < texts_.size()) {
+            std::string name = "<puzzle " + std::to_string(next_text_ + 1) + ">";
+            text_records_ = read_puzzles(texts_[next_text_++], rules_, name);
+            next_in_text_ = 0;
+            if (text_records_.empty()) std::fprintf(stderr, "zifra: %s: warning: no puzzle in it\n", name.c_str());
+        }
+        if (next_in_text_ < text_records_.size()) return text_records_[next_in_text_++];
         for (;;) {
             if (!source_) {
                 if (next_name_ == names_.size()) return std::nullopt;
@@ -111,10 +128,13 @@ private:
         }
         file_ = std::fopen(name.c_str(), "rb");
         int error = errno;
-        // A directory opens as a stream but holds no text.
+        // A directory opens as a stream but holds no text; Windows does not
+        // open it at all and tells it as a denied access.
         struct stat status;
-        if (file_ != nullptr && fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
-            std::fclose(file_);
+        bool directory = file_ != nullptr ? fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)
+                                          : stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (directory) {
+            if (file_ != nullptr) std::fclose(file_);
             file_ = nullptr;
             error = EISDIR;
         }
@@ -130,7 +150,11 @@ private:
     }
 
     std::vector<std::string> names_;
+    const std::vector<std::string>& texts_;
     reading_rules rules_;
+    std::size_t next_text_ = 0;
+    std::vector<puzzle_record> text_records_;  // of the text last read
+    std::size_t next_in_text_ = 0;
     std::size_t next_name_ = 0;
     long long puzzles_in_file_ = 0;
     std::unique_ptr<puzzle_source> source_;
@@ -164,7 +188,7 @@ int finish(run_report& report, const tool_options& options, bool failed, bool fi
 }
 
 int run_puzzles(const tool_options& options) {
-    input_files input(options.files, options.reading);
+    input_files input(options.files, options.puzzles, options.reading);
     run_report report(progress_wanted(), 0);
     bool failed = false;
     auto take = [&](answer& a) {

@@ -103,7 +103,8 @@ T named(const context& c, const std::string& value, const std::pair<const char*,
 constexpr std::pair<const char*, notation> readable[] = {
     {"auto", notation::automatic}, {"line", notation::line}, {"grid", notation::grid}, {"text", notation::text}};
 constexpr std::pair<const char*, notation> writable[] = {
-    {"line", notation::line}, {"grid", notation::grid}, {"text", notation::text}};
+    {"line", notation::line}, {"grid", notation::grid}, {"text", notation::text}, {"boxed", notation::boxed},
+    {"boxed-unicode", notation::boxed_unicode}};
 constexpr std::pair<const char*, symbol_reading> symbol_names[] = {
     {"auto", symbol_reading::automatic}, {"1", symbol_reading::one_based}, {"0", symbol_reading::zero_based},
     {"hex", symbol_reading::zero_based}, {"letters", symbol_reading::letters}};
@@ -171,6 +172,8 @@ constexpr option_spec option_table[] = {
      }},
     {"--boxes", 0, "WxH", READERS, "a box's cells across and down, for grids without box lines (6x6: 3x2 or 2x3)",
      [](const context& c, const std::string& v) { set_boxes(c, v); }},
+    {"--puzzle", 0, "TEXT", READERS, "a puzzle (or several) given as text, read before any file; repeatable",
+     [](const context& c, const std::string& v) { c.options.puzzles.push_back(v); }},
     {"--all", 0, nullptr, SOLVE, "every solution, in that order, as it is found",
      [](const context& c, const std::string&) { c.options.all = true; }},
     {"--unique", 0, nullptr, SOLVE, "a puzzle of more than one solution fails, and gets no solution",
@@ -180,8 +183,8 @@ constexpr option_spec option_table[] = {
     {"--minimal", 0, nullptr, CHECK | GENERATE,
      "check: also tell which givens are not needed; generate: none to spare",
      [](const context& c, const std::string&) { c.options.minimal = true; }},
-    {"--to", 0, "NOTATION", SOLVE | CONVERT | GENERATE, "write puzzles as line, grid or text",
-     [](const context& c, const std::string& v) { c.options.to = named(c, v, writable, "line, grid or text"); }},
+    {"--to", 0, "NOTATION", SOLVE | CONVERT | GENERATE, "write puzzles as line, grid, text, boxed (+---+ lines) or boxed-unicode",
+     [](const context& c, const std::string& v) { c.options.to = named(c, v, writable, "line, grid, text, boxed or boxed-unicode"); }},
     {"--size", 0, "N", GENERATE, "6, 9, 12, 16 or 25 (default 9)",
      [](const context& c, const std::string& v) {
          unsigned long long n = 0;
@@ -349,7 +352,7 @@ tool_options read_command_line(int argc, char** argv) {
     if (options.unique && (options.all || options.limit > 0))
         refuse(c.who, "--unique shows one solution, so it cannot go with --all or --limit");
     if (spec->what == command::convert && options.to == notation::automatic)
-        refuse(c.who, "--to is required: line, grid or text");
+        refuse(c.who, "--to is required: line, grid, text, boxed or boxed-unicode");
     if (options.symmetric && options.symmetric_kind == symmetry::quarter_turn) {
         geometry shape = *geometry_of_size(options.size);
         if (shape.box_w != shape.box_h)

@@ -16,7 +16,8 @@ enum class command { solve, count, check, convert, generate, explain, rate };
 
 struct tool_options {
     command what = command::solve;
-    std::vector<std::string> files;  // none: standard input ("-" names it too)
+    std::vector<std::string> files;  // none, and no puzzles: standard input ("-" names it too)
+    std::vector<std::string> puzzles;  // --puzzle: texts read before the files
     reading_rules reading;              // --from, --symbols, --boxes
     notation to = notation::automatic;  // automatic: as each puzzle was read (line for generate)
     int jobs = 0;                       // 0: every processor

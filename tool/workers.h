@@ -1,11 +1,10 @@
-// Threads for the tool's workers. Each geometry's core keeps its state per
-// thread, some megabytes of it for the largest grids, and that state lives
-// in the thread's stack area: the threads are made with a stack large
-// enough to hold it, which std::thread cannot ask for.
+// Threads for the tool's workers. A solver keeps its state in heap objects
+// its caller owns, so a worker needs no more than the default stack: the
+// deepest search recursion takes a few hundred KB of it.
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <thread>
 
 namespace zifra {
 
@@ -17,8 +16,7 @@ public:
     worker_thread& operator=(const worker_thread&) = delete;
 
 private:
-    struct handle;
-    std::unique_ptr<handle> handle_;
+    std::thread thread_;
 };
 
 // The processors this process may run on.

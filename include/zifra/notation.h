@@ -49,7 +49,9 @@
 
 namespace zifra {
 
-enum class notation { automatic, line, grid, text };
+// boxed and boxed_unicode are grids drawn whole, written only: a text in
+// them reads as a grid.
+enum class notation { automatic, line, grid, text, boxed, boxed_unicode };
 
 // How the symbols of a puzzle stand for values:
 //   one_based   1-9 then A-P for 10-25, 0 (like . _ - *) an empty cell
@@ -72,7 +74,7 @@ struct reading_rules {
 };
 
 // The notation of a name as the options spell it ("line", "grid", "text",
-// "auto"), if it is one.
+// "auto"; "boxed", "boxed-unicode" for writing), if it is one.
 std::optional<notation> notation_named(const std::string& name);
 
 // Where a puzzle was found, or where reading it failed, as an editor counts:
@@ -135,6 +137,7 @@ private:
 
 // Every puzzle of a text in memory, or why a text there is not one, as a
 // puzzle_source reads them; name is the file name their places give.
+std::vector<puzzle_record> read_puzzles(std::string_view text, const reading_rules& rules, const std::string& name);
 std::vector<puzzle_record> read_puzzles(std::string_view text, notation forced = notation::automatic,
                                         const std::string& name = "<text>");
 
@@ -146,6 +149,11 @@ std::string located(const text_position& where, const std::string& problem);
 //   grid  SIZE rows of symbols separated by blanks, '|' between boxes and a
 //         line of '-' and '+' between bands of boxes
 //   text  SIZE lines of numbers separated by blanks, as the programs read it
+//   boxed  the grid framed and split by ASCII lines, as people draw it:
+//         "+-------+-------+-------+" above, between bands and below, and
+//         "| 5 3 . | . 7 . | . . . |" rows
+//   boxed_unicode  the same in box-drawing characters (UTF-8): "┌───┬───┐",
+//         "│ 5 3 │", "├───┼───┤", "└───┴───┘"
 // Puzzles written one after another in grid or text notation are separated
 // by an empty line, which the caller writes. Symbols are written in the
 // reading given (the text's numbers are always the programs'): a puzzle

@@ -116,6 +116,8 @@ bool puzzle_source::state::read(puzzle_record& record) {
             }
             [[fallthrough]];
         case notation::grid:
+        case notation::boxed:
+        case notation::boxed_unicode:
             if (is_box_line(line)) continue;
             record.form = notation::grid;
             if (read_grid(record)) return true;

@@ -24,7 +24,21 @@ constexpr std::pair<const char*, notation> notation_names[] = {
     {"line", notation::line},
     {"grid", notation::grid},
     {"text", notation::text},
+    {"boxed", notation::boxed},
+    {"boxed-unicode", notation::boxed_unicode},
 };
+
+// The strokes a drawn grid is made of: a frame line's left end, its run
+// above a box, the joint between boxes and its right end, for the lines
+// above, between bands and below, and the bar beside and between boxes.
+struct strokes {
+    std::string_view top[4];
+    std::string_view middle[4];
+    std::string_view bottom[4];
+    std::string_view bar;
+};
+constexpr strokes ASCII_STROKES = {{"+", "-", "+", "+"}, {"+", "-", "+", "+"}, {"+", "-", "+", "+"}, "|"};
+constexpr strokes UNICODE_STROKES = {{"┌", "─", "┬", "┐"}, {"├", "─", "┼", "┤"}, {"└", "─", "┴", "┘"}, "│"};
 
 
 // A line of '-' under each box's cells and '+' where a '|' stands in the rows.
@@ -63,6 +77,38 @@ std::string format_grid(const puzzle& p, std::string_view symbols) {
     return out;
 }
 
+// A frame line: each box's run as wide as its row's part, " 5 3 . ".
+std::string frame_line(const geometry& g, const std::string_view (&ends)[4]) {
+    std::string line(ends[0]);
+    for (int box = 0; box < g.size / g.box_w; ++box) {
+        if (box > 0) line += ends[2];
+        for (int k = 0; k < 2 * g.box_w + 1; ++k) line += ends[1];
+    }
+    line += ends[3];
+    line += '\n';
+    return line;
+}
+
+// The grid drawn whole: framed, with a frame line between bands.
+std::string format_boxed(const puzzle& p, std::string_view symbols, const strokes& s) {
+    const geometry& g = p.shape;
+    std::string out = frame_line(g, s.top);
+    for (int y = 0; y < g.size; ++y) {
+        if (y > 0 && y % g.box_h == 0) out += frame_line(g, s.middle);
+        for (int x = 0; x < g.size; ++x) {
+            if (x % g.box_w == 0) {
+                out += s.bar;
+                out += ' ';
+            }
+            out += symbols[static_cast<std::size_t>(p.at(x, y))];
+            out += ' ';
+        }
+        out += s.bar;
+        out += '\n';
+    }
+    return out + frame_line(g, s.bottom);
+}
+
 // Numbers separated by one blank, as the programs read them.
 std::string format_text(const puzzle& p) {
     std::string out;
@@ -90,6 +136,10 @@ std::string format_puzzle(const puzzle& p, notation to, symbol_reading reading) 
         return format_grid(p, symbols_of(reading));
     case notation::text:
         return format_text(p);
+    case notation::boxed:
+        return format_boxed(p, symbols_of(reading), ASCII_STROKES);
+    case notation::boxed_unicode:
+        return format_boxed(p, symbols_of(reading), UNICODE_STROKES);
     case notation::line:
     case notation::automatic:
         break;

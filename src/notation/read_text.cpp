@@ -7,6 +7,10 @@
 namespace zifra {
 
 std::vector<puzzle_record> read_puzzles(std::string_view text, notation forced, const std::string& name) {
+    return read_puzzles(text, reading_rules{forced, symbol_reading::automatic, {}}, name);
+}
+
+std::vector<puzzle_record> read_puzzles(std::string_view text, const reading_rules& rules, const std::string& name) {
     std::vector<puzzle_record> records;
     if (text.empty()) return records;
 #ifdef _WIN32
@@ -21,7 +25,7 @@ std::vector<puzzle_record> read_puzzles(std::string_view text, notation forced, 
     if (in == nullptr) return records;
 #endif
     {
-        puzzle_source source(in, name, forced);
+        puzzle_source source(in, name, rules);
         for (puzzle_record record; source.next(record);) records.push_back(record);
     }
     std::fclose(in);

@@ -42,7 +42,12 @@ std::size_t text_lines::fill() {
         if (got == 0 && std::ferror(in_)) failed_ = true;
         return got;
     }
+#ifdef _WIN32
+    // Windows's read counts in unsigned int; the buffer is far smaller.
+    auto got = ::read(descriptor_, to, static_cast<unsigned>(room));
+#else
     ssize_t got = ::read(descriptor_, to, room);
+#endif
     if (got >= 0) return static_cast<std::size_t>(got);
     // A signal caught while the read waits (at a terminal, on a pipe) ends
     // the stream: the tool catches only the signals that ask it to stop,
