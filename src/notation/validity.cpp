@@ -5,9 +5,39 @@
 
 namespace zifra {
 
+namespace {
+
+// Whether any value stands twice in a unit: most puzzles have no clash, and
+// for them this is the whole test. Cells are walked box by box along each
+// row, so that no division finds a cell's box (a division costs more than
+// the rest of a cell's work).
+bool any_clash(const puzzle& p) {
+    const int n = p.size(), w = p.shape.box_w, h = p.shape.box_h, across = n / w;
+    std::uint32_t columns[25] = {}, boxes[25] = {}, twice = 0;
+    const int* cell = p.cells.data();
+    for (int band = 0; band < n; band += across)
+        for (int row_in_band = 0; row_in_band < h; ++row_in_band) {
+            std::uint32_t row = 0;
+            for (int box = band, x = 0; box < band + across; ++box)
+                for (int end = x + w; x < end; ++x) {
+                    const int v = *cell++;
+                    if (v == 0) continue;
+                    const std::uint32_t bit = std::uint32_t{1} << v;
+                    twice |= (row | columns[x] | boxes[box]) & bit;
+                    row |= bit;
+                    columns[x] |= bit;
+                    boxes[box] |= bit;
+                }
+        }
+    return twice != 0;
+}
+
+}  // namespace
+
 // Per unit, the values seen so far as bits; only when a value is seen twice
 // is the earlier cell looked for.
 std::optional<clash> first_clash(const puzzle& p) {
+    if (!any_clash(p)) return std::nullopt;
     const int n = p.size();
     const int boxes_across = n / p.shape.box_w;
     std::array<std::uint32_t, 3 * 25> seen{};
