@@ -63,6 +63,14 @@ void take_signals() {
 
 bool stopping() { return stop_signal != 0; }
 
+// A puzzle taken from the input: read, or (line not empty) a puzzle on one
+// line only cut out, its place in record, to be read by the worker that
+// answers it: the reading of such lines goes on every thread.
+struct taken_puzzle {
+    puzzle_record record;
+    std::string line;
+};
+
 // The puzzles of every file named, in turn; a file that cannot be opened is
 // reported and skipped, and one that holds no puzzle is warned of.
 class input_files {
@@ -73,20 +81,27 @@ public:
     ~input_files() { close(); }
 
     std::optional<puzzle_record> next() {
+        taken_puzzle taken;
+        if (!next(taken, false)) return std::nullopt;
+        return std::move(taken.record);
+    }
+
+    // The next puzzle into taken, a puzzle on one line only cut out when
+    // cut asks it; false at the end of the input.
+    bool next(taken_puzzle& taken, bool cut) {
         for (;;) {
             if (!source_) {
-                if (next_name_ == names_.size()) return std::nullopt;
+                if (next_name_ == names_.size()) return false;
                 const std::string& name = names_[next_name_++];
                 if (!open(name)) continue;
                 source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
                 puzzles_in_file_ = 0;
             }
-            puzzle_record record;
-            if (source_->next(record)) {
+            if (cut ? source_->next(taken.record, taken.line) : source_->next(taken.record)) {
                 ++puzzles_in_file_;
-                return record;
+                return true;
             }
-            if (stopping()) return std::nullopt;
+            if (stopping()) return false;
             if (source_->read_failed()) {
                 std::fprintf(stderr, "zifra: %s: read error\n", shown_name().c_str());
                 file_failed = true;
@@ -163,6 +178,13 @@ int finish(run_report& report, const tool_options& options, bool failed, bool fi
     return failed ? SOME_FAILED : ALL_ANSWERED;
 }
 
+// What a thread answering puzzles keeps from one to the next.
+struct puzzle_worker {
+    solver s;
+    line_puzzle_reader reader;
+    puzzle_record record;  // of the puzzle on one line being read
+};
+
 int run_puzzles(const tool_options& options) {
     input_files input(options.files, options.reading);
     run_report report(progress_wanted(), 0);
@@ -190,14 +212,18 @@ int run_puzzles(const tool_options& options) {
     }
     // Output that no longer arrives, or a signal, ends the reading; a
     // puzzle being read at the signal is no puzzle taken.
-    std::function<std::optional<puzzle_record>()> produce = [&]() -> std::optional<puzzle_record> {
+    std::function<std::optional<taken_puzzle>()> produce = [&]() -> std::optional<taken_puzzle> {
         if (output_lost() || stopping()) return std::nullopt;
-        auto record = input.next();
-        if (stopping()) return std::nullopt;
-        return record;
+        taken_puzzle taken;
+        if (!input.next(taken, true) || stopping()) return std::nullopt;
+        return taken;
     };
-    std::function<answer(const puzzle_record&, solver&)> work = [&](const puzzle_record& r, solver& s) {
-        return answer_for(r, options, s);
+    std::function<answer(const taken_puzzle&, puzzle_worker&)> work = [&](const taken_puzzle& t, puzzle_worker& w) {
+        if (t.line.empty()) return answer_for(t.record, options, w.s);
+        w.record.where.file.assign(t.record.where.file);
+        w.record.where.line = t.record.where.line;
+        w.reader.read(t.line, options.reading, w.record);
+        return answer_for(w.record, options, w.s);
     };
     std::function<void(answer&)> deliver = take;
     run_in_order(options.jobs, produce, work, deliver);
