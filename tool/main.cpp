@@ -69,6 +69,7 @@ bool stopping() { return stop_signal != 0; }
 struct taken_puzzle {
     puzzle_record record;
     std::string line;
+    const std::string* file = nullptr;  // the shown name of a cut line's file
 };
 
 // The puzzles of every file named, in turn; a file that cannot be opened is
@@ -77,6 +78,7 @@ class input_files {
 public:
     input_files(const std::vector<std::string>& names, const reading_rules& rules) : names_(names), rules_(rules) {
         if (names_.empty()) names_.push_back("-");
+        for (const std::string& name : names_) shown_names_.push_back(name == "-" ? "<stdin>" : name);
     }
     ~input_files() { close(); }
 
@@ -99,6 +101,7 @@ public:
             }
             if (cut ? source_->next(taken.record, taken.line) : source_->next(taken.record)) {
                 ++puzzles_in_file_;
+                taken.file = &shown_name();
                 return true;
             }
             if (stopping()) return false;
@@ -115,10 +118,7 @@ public:
     bool file_failed = false;
 
 private:
-    std::string shown_name() const {
-        const std::string& name = names_[next_name_ - 1];
-        return name == "-" ? "<stdin>" : name;
-    }
+    const std::string& shown_name() const { return shown_names_[next_name_ - 1]; }
     bool open(const std::string& name) {
         if (name == "-") {
             file_ = stdin;
@@ -145,6 +145,7 @@ private:
     }
 
     std::vector<std::string> names_;
+    std::vector<std::string> shown_names_;  // "<stdin>" for "-"
     reading_rules rules_;
     std::size_t next_name_ = 0;
     long long puzzles_in_file_ = 0;
@@ -220,7 +221,7 @@ int run_puzzles(const tool_options& options) {
     };
     std::function<answer(const taken_puzzle&, puzzle_worker&)> work = [&](const taken_puzzle& t, puzzle_worker& w) {
         if (t.line.empty()) return answer_for(t.record, options, w.s);
-        w.record.where.file.assign(t.record.where.file);
+        w.record.where.file.assign(*t.file);
         w.record.where.line = t.record.where.line;
         w.reader.read(t.line, options.reading, w.record);
         return answer_for(w.record, options, w.s);

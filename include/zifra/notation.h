@@ -125,7 +125,8 @@ public:
     // or at a read error.
     bool next(puzzle_record& record);
     // As next, but a puzzle on one line is only cut out: its line's bytes go
-    // to cut, its place (file and line) to record, and a
+    // to cut and its line number to record.where.line (nothing else of
+    // record is set: the file's name is the caller's to keep), and a
     // line_puzzle_reader reads it later, maybe on another thread, to the
     // record next would have given. cut is left empty for any other record.
     bool next(puzzle_record& record, std::string& cut);

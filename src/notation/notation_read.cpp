@@ -116,7 +116,7 @@ bool puzzle_source::state::read(puzzle_record& record, std::string* cut) {
     auto take_line_puzzle = [&] {
         record.form = notation::line;
         if (cut == nullptr) return read_line_puzzle(record);
-        start(record, lines.number());
+        record.where.line = lines.number();
         cut->assign(line);
     };
     while (advance()) {
