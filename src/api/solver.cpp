@@ -149,9 +149,11 @@ bool solver::workable(const puzzle& p) {
     ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_KNOWN)
 #undef ZIFRA_KNOWN
     if (!known || p.cells.size() != static_cast<std::size_t>(p.size() * p.size())) return false;
-    for (int v : p.cells)
-        if (v < 0 || v > p.size()) return false;
-    return true;
+    // One test of all the cells, with no branch a cell.
+    const unsigned most = static_cast<unsigned>(p.size());
+    bool outside = false;
+    for (int v : p.cells) outside |= static_cast<unsigned>(v) > most;
+    return !outside;
 }
 
 count_result solver::count(const puzzle& p, long long limit, long long most_branches, bool rate) {

@@ -8,27 +8,30 @@ namespace zifra {
 namespace {
 
 // Whether any value stands twice in a unit: most puzzles have no clash, and
-// for them this is the whole test. Cells are walked box by box along each
-// row, so that no division finds a cell's box (a division costs more than
-// the rest of a cell's work).
+// for them this is the whole test. A cell's box comes from tables of a
+// row's band and a column's box made first, so that no cell costs a
+// division, which would cost more than the rest of its work.
 bool any_clash(const puzzle& p) {
-    const int n = p.size(), w = p.shape.box_w, h = p.shape.box_h, across = n / w;
+    const int n = p.size(), w = p.shape.box_w, h = p.shape.box_h;
+    int band_of_row[25], box_in_band[25];
+    for (int i = 0; i < n; ++i) {
+        band_of_row[i] = i / h * (n / w);
+        box_in_band[i] = i / w;
+    }
     std::uint32_t columns[25] = {}, boxes[25] = {}, twice = 0;
     const int* cell = p.cells.data();
-    for (int band = 0; band < n; band += across)
-        for (int row_in_band = 0; row_in_band < h; ++row_in_band) {
-            std::uint32_t row = 0;
-            for (int box = band, x = 0; box < band + across; ++box)
-                for (int end = x + w; x < end; ++x) {
-                    const int v = *cell++;
-                    if (v == 0) continue;
-                    const std::uint32_t bit = std::uint32_t{1} << v;
-                    twice |= (row | columns[x] | boxes[box]) & bit;
-                    row |= bit;
-                    columns[x] |= bit;
-                    boxes[box] |= bit;
-                }
+    for (int y = 0; y < n; ++y, cell += n) {
+        std::uint32_t row = 0;
+        for (int x = 0; x < n; ++x) {
+            if (cell[x] == 0) continue;
+            const std::uint32_t bit = std::uint32_t{1} << cell[x];
+            const int box = band_of_row[y] + box_in_band[x];
+            twice |= (row | columns[x] | boxes[box]) & bit;
+            row |= bit;
+            columns[x] |= bit;
+            boxes[box] |= bit;
         }
+    }
     return twice != 0;
 }
 
