@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -68,8 +69,25 @@ bool stopping() { return stop_signal != 0; }
 // answers it: the reading of such lines goes on every thread.
 struct taken_puzzle {
     puzzle_record record;
-    std::string line;
     const std::string* file = nullptr;  // the shown name of a cut line's file
+
+    std::string_view line() const { return long_line.empty() ? std::string_view(short_line.data(), short_length) : long_line; }
+    void keep_line(std::string& cut) {
+        if (cut.size() <= short_line.size()) {
+            std::memcpy(short_line.data(), cut.data(), cut.size());
+            short_length = cut.size();
+        } else {
+            long_line.swap(cut);
+        }
+    }
+
+private:
+    // A line of a 9x9 puzzle is held here rather than on the heap: its room
+    // would be freed by the worker, on another thread than made it, and
+    // every worker would wait for the reading thread's heap.
+    std::array<char, 96> short_line;
+    std::size_t short_length = 0;
+    std::string long_line;
 };
 
 // The puzzles of every file named, in turn; a file that cannot be opened is
@@ -99,9 +117,10 @@ public:
                 source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
                 puzzles_in_file_ = 0;
             }
-            if (cut ? source_->next(taken.record, taken.line) : source_->next(taken.record)) {
+            if (cut ? source_->next(taken.record, cut_) : source_->next(taken.record)) {
                 ++puzzles_in_file_;
                 taken.file = &shown_name();
+                if (cut) taken.keep_line(cut_);
                 return true;
             }
             if (stopping()) return false;
@@ -146,6 +165,7 @@ private:
 
     std::vector<std::string> names_;
     std::vector<std::string> shown_names_;  // "<stdin>" for "-"
+    std::string cut_;  // the line of a puzzle on one line, cut out
     reading_rules rules_;
     std::size_t next_name_ = 0;
     long long puzzles_in_file_ = 0;
@@ -220,10 +240,10 @@ int run_puzzles(const tool_options& options) {
         return taken;
     };
     std::function<answer(const taken_puzzle&, puzzle_worker&)> work = [&](const taken_puzzle& t, puzzle_worker& w) {
-        if (t.line.empty()) return answer_for(t.record, options, w.s);
+        if (t.line().empty()) return answer_for(t.record, options, w.s);
         w.record.where.file.assign(*t.file);
         w.record.where.line = t.record.where.line;
-        w.reader.read(t.line, options.reading, w.record);
+        w.reader.read(t.line(), options.reading, w.record);
         return answer_for(w.record, options, w.s);
     };
     std::function<void(answer&)> deliver = take;
