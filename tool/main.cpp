@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -70,6 +71,32 @@ void take_signals() {
 
 bool stopping() { return stop_signal != 0; }
 
+// A puzzle taken from the input: read, or (line not empty) a puzzle on one
+// line only cut out, its place in record, to be read by the worker that
+// answers it: the reading of such lines goes on every thread.
+struct taken_puzzle {
+    puzzle_record record;
+    const std::string* file = nullptr;  // the shown name of a cut line's file
+
+    std::string_view line() const { return long_line.empty() ? std::string_view(short_line.data(), short_length) : long_line; }
+    void keep_line(std::string& cut) {
+        if (cut.size() <= short_line.size()) {
+            std::memcpy(short_line.data(), cut.data(), cut.size());
+            short_length = cut.size();
+        } else {
+            long_line.swap(cut);
+        }
+    }
+
+private:
+    // A line of a 9x9 puzzle is held here rather than on the heap: its room
+    // would be freed by the worker, on another thread than made it, and
+    // every worker would wait for the reading thread's heap.
+    std::array<char, 96> short_line;
+    std::size_t short_length = 0;
+    std::string long_line;
+};
+
 // The puzzles of every file named, in turn; a file that cannot be opened is
 // reported and skipped, and one that holds no puzzle is warned of.
 class input_files {
@@ -77,33 +104,46 @@ public:
     input_files(const std::vector<std::string>& names, const std::vector<std::string>& texts, const reading_rules& rules)
         : names_(names), texts_(texts), rules_(rules) {
         if (names_.empty() && texts_.empty()) names_.push_back("-");
+        for (const std::string& name : names_) shown_names_.push_back(name == "-" ? "<stdin>" : name);
     }
     ~input_files() { close(); }
 
     std::optional<puzzle_record> next() {
+        taken_puzzle taken;
+        if (!next(taken, false)) return std::nullopt;
+        return std::move(taken.record);
+    }
+
+    // The next puzzle into taken, a puzzle on one line only cut out when
+    // cut asks it; false at the end of the input.
+    bool next(taken_puzzle& taken, bool cut) {
         // The texts of --puzzle come first, each named "<puzzle N>" in
-        // messages, N counting them from 1.
+        // messages, N counting them from 1, and read whole here.
         while (next_in_text_ == text_records_.size() && next_text_ < texts_.size()) {
             std::string name = "<puzzle " + std::to_string(next_text_ + 1) + ">";
             text_records_ = read_puzzles(texts_[next_text_++], rules_, name);
             next_in_text_ = 0;
             if (text_records_.empty()) std::fprintf(stderr, "zifra: %s: warning: no puzzle in it\n", name.c_str());
         }
-        if (next_in_text_ < text_records_.size()) return text_records_[next_in_text_++];
+        if (next_in_text_ < text_records_.size()) {
+            taken.record = text_records_[next_in_text_++];
+            return true;
+        }
         for (;;) {
             if (!source_) {
-                if (next_name_ == names_.size()) return std::nullopt;
+                if (next_name_ == names_.size()) return false;
                 const std::string& name = names_[next_name_++];
                 if (!open(name)) continue;
                 source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
                 puzzles_in_file_ = 0;
             }
-            puzzle_record record;
-            if (source_->next(record)) {
+            if (cut ? source_->next(taken.record, cut_) : source_->next(taken.record)) {
                 ++puzzles_in_file_;
-                return record;
+                taken.file = &shown_name();
+                if (cut) taken.keep_line(cut_);
+                return true;
             }
-            if (stopping()) return std::nullopt;
+            if (stopping()) return false;
             if (source_->read_failed()) {
                 std::fprintf(stderr, "zifra: %s: read error\n", shown_name().c_str());
                 file_failed = true;
@@ -117,10 +157,7 @@ public:
     bool file_failed = false;
 
 private:
-    std::string shown_name() const {
-        const std::string& name = names_[next_name_ - 1];
-        return name == "-" ? "<stdin>" : name;
-    }
+    const std::string& shown_name() const { return shown_names_[next_name_ - 1]; }
     bool open(const std::string& name) {
         if (name == "-") {
             file_ = stdin;
@@ -151,10 +188,12 @@ private:
 
     std::vector<std::string> names_;
     const std::vector<std::string>& texts_;
-    reading_rules rules_;
     std::size_t next_text_ = 0;
     std::vector<puzzle_record> text_records_;  // of the text last read
     std::size_t next_in_text_ = 0;
+    std::vector<std::string> shown_names_;  // "<stdin>" for "-"
+    std::string cut_;  // the line of a puzzle on one line, cut out
+    reading_rules rules_;
     std::size_t next_name_ = 0;
     long long puzzles_in_file_ = 0;
     std::unique_ptr<puzzle_source> source_;
@@ -187,6 +226,13 @@ int finish(run_report& report, const tool_options& options, bool failed, bool fi
     return failed ? SOME_FAILED : ALL_ANSWERED;
 }
 
+// What a thread answering puzzles keeps from one to the next.
+struct puzzle_worker {
+    solver s;
+    line_puzzle_reader reader;
+    puzzle_record record;  // of the puzzle on one line being read
+};
+
 int run_puzzles(const tool_options& options) {
     input_files input(options.files, options.puzzles, options.reading);
     run_report report(progress_wanted(), 0);
@@ -214,14 +260,18 @@ int run_puzzles(const tool_options& options) {
     }
     // Output that no longer arrives, or a signal, ends the reading; a
     // puzzle being read at the signal is no puzzle taken.
-    std::function<std::optional<puzzle_record>()> produce = [&]() -> std::optional<puzzle_record> {
+    std::function<std::optional<taken_puzzle>()> produce = [&]() -> std::optional<taken_puzzle> {
         if (output_lost() || stopping()) return std::nullopt;
-        auto record = input.next();
-        if (stopping()) return std::nullopt;
-        return record;
+        taken_puzzle taken;
+        if (!input.next(taken, true) || stopping()) return std::nullopt;
+        return taken;
     };
-    std::function<answer(const puzzle_record&, solver&)> work = [&](const puzzle_record& r, solver& s) {
-        return answer_for(r, options, s);
+    std::function<answer(const taken_puzzle&, puzzle_worker&)> work = [&](const taken_puzzle& t, puzzle_worker& w) {
+        if (t.line().empty()) return answer_for(t.record, options, w.s);
+        w.record.where.file.assign(*t.file);
+        w.record.where.line = t.record.where.line;
+        w.reader.read(t.line(), options.reading, w.record);
+        return answer_for(w.record, options, w.s);
     };
     std::function<void(answer&)> deliver = take;
     run_in_order(options.jobs, produce, work, deliver);

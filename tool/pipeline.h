@@ -157,7 +157,9 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
         std::size_t number = 0;
         for (bool more = true; more;) {
             batch b{number++, {}};
-            for (std::size_t size = batch_size(); b.items.size() < size;) {
+            const std::size_t size = batch_size();
+            b.items.reserve(size);
+            for (; b.items.size() < size;) {
                 std::optional<Item> item = produce();
                 if (!item) {
                     more = false;

@@ -38,9 +38,13 @@ double bin_time(int bin) { return SHORTEST_BIN * std::pow(BIN_GROWTH, bin + 0.5)
 run_report::run_report(bool show_progress, long long total)
     : show_progress_(show_progress), total_(total), started_(std::chrono::steady_clock::now()), shown_(started_) {}
 
-void run_report::answered(const std::string& verdict, double seconds) {
+void run_report::answered(const char* verdict, double seconds) {
     ++answered_;
-    ++verdicts_[verdict];
+    if (verdict != last_verdict_) {
+        last_verdict_ = verdict;
+        last_tally_ = &verdicts_[verdict];
+    }
+    ++*last_tally_;
     ++time_bins_[static_cast<std::size_t>(bin_of(seconds))];
     longest_ = std::max(longest_, seconds);
     if (show_progress_) show();

@@ -18,7 +18,9 @@ public:
     run_report(bool show_progress, long long total);
 
     // One puzzle answered, with its verdict and the time its work took.
-    void answered(const std::string& verdict, double seconds);
+    // verdict is one of the commands' fixed texts, which live as long as the
+    // run.
+    void answered(const char* verdict, double seconds);
     // Erases the progress line, if one is shown.
     void finish();
     // "12 puzzles: 10 unique, 2 multiple; a puzzle took 0.12 ms median,
@@ -33,6 +35,10 @@ private:
     long long total_;
     long long answered_ = 0;
     std::map<std::string, long long> verdicts_;
+    // The verdict met last and its tally: most runs give one verdict
+    // after another, and a lookup a puzzle would cost more than its count.
+    const char* last_verdict_ = nullptr;
+    long long* last_tally_ = nullptr;
     // The times in bins that grow by 2% each from a nanosecond, so that the
     // median is told within 2% in a fixed room however many puzzles come.
     std::vector<long long> time_bins_ = std::vector<long long>(TIME_BINS);

@@ -126,9 +126,33 @@ public:
     // The next puzzle or unreadable text; false at the end of the stream,
     // or at a read error.
     bool next(puzzle_record& record);
+    // As next, but a puzzle on one line is only cut out: its line's bytes go
+    // to cut and its line number to record.where.line (nothing else of
+    // record is set: the file's name is the caller's to keep), and a
+    // line_puzzle_reader reads it later, maybe on another thread, to the
+    // record next would have given. cut is left empty for any other record.
+    bool next(puzzle_record& record, std::string& cut);
     // Whether the reading stopped at a read error rather than the end; the
     // stream's error indicator is set then too.
     bool read_failed() const;
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+// Reads the lines puzzle_source::next cuts out; one a thread, its room kept
+// from one puzzle to the next.
+class line_puzzle_reader {
+public:
+    line_puzzle_reader();
+    ~line_puzzle_reader();
+    line_puzzle_reader(const line_puzzle_reader&) = delete;
+    line_puzzle_reader& operator=(const line_puzzle_reader&) = delete;
+
+    // The puzzle of a cut line, by the rules of its source, into record,
+    // whose place (file and line) is the one the cut gave.
+    void read(std::string_view line, const reading_rules& rules, puzzle_record& record);
 
 private:
     struct state;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <tuple>
 
+#include "zifra/validity.h"
+
 #include "geometries.h"
 #include "solver_for.h"
 
@@ -96,31 +98,12 @@ private:
 };
 
 std::vector<int> board_cells_of(const signed char* first, int size, bool turned) {
-    std::vector<int> cells(static_cast<std::size_t>(size * size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int v = first[y * size + x];
-            cells[static_cast<std::size_t>(turned ? x * size + y : y * size + x)] = v;
-        }
+    const std::size_t n = static_cast<std::size_t>(size);
+    if (!turned) return std::vector<int>(first, first + n * n);
+    std::vector<int> cells(n * n);
+    for (std::size_t y = 0; y < n; ++y)
+        for (std::size_t x = 0; x < n; ++x) cells[x * n + y] = first[y * n + x];
     return cells;
-}
-
-bool clashes(const puzzle& p) {
-    const int n = p.size();
-    std::vector<std::uint32_t> seen(static_cast<std::size_t>(3 * n), 0);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            int v = p.at(x, y);
-            if (v == 0) continue;
-            std::uint32_t bit = std::uint32_t{1} << v;
-            int box = (y / p.shape.box_h) * (n / p.shape.box_w) + x / p.shape.box_w;
-            for (int u : {y, n + x, 2 * n + box}) {
-                auto& m = seen[static_cast<std::size_t>(u)];
-                if (m & bit) return true;
-                m |= bit;
-            }
-        }
-    return false;
 }
 
 }  // namespace
@@ -166,14 +149,16 @@ bool solver::workable(const puzzle& p) {
     ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_KNOWN)
 #undef ZIFRA_KNOWN
     if (!known || p.cells.size() != static_cast<std::size_t>(p.size() * p.size())) return false;
-    for (int v : p.cells)
-        if (v < 0 || v > p.size()) return false;
-    return true;
+    // One test of all the cells, with no branch a cell.
+    const unsigned most = static_cast<unsigned>(p.size());
+    bool outside = false;
+    for (int v : p.cells) outside |= static_cast<unsigned>(v) > most;
+    return !outside;
 }
 
 count_result solver::count(const puzzle& p, long long limit, long long most_branches, bool rate) {
     count_result result;
-    if (!workable(p) || clashes(p)) return result;
+    if (!workable(p) || first_clash(p)) return result;
     state_->with_slot(p.shape, [&](auto& slot, bool turned) {
         auto& core_solver = slot.ready();
         cell_order order{p.size(), turned};
@@ -189,7 +174,7 @@ count_result solver::count(const puzzle& p, long long limit, long long most_bran
 
 long long solver::solutions(const puzzle& p, const solution_taker& take) {
     long long handed = 0;
-    if (!workable(p) || clashes(p)) return 0;
+    if (!workable(p) || first_clash(p)) return 0;
     state_->with_slot(p.shape, [&](auto& slot, bool turned) {
         auto& core_solver = slot.ready();
         cell_order order{p.size(), turned};

@@ -26,6 +26,24 @@
 
 namespace zifra {
 
+namespace {
+
+// Chooses what the read cells' symbols and boxes stand for and hands the
+// puzzle over, or tells the fault; the record's cells go back to puzzle,
+// whose room serves the next.
+std::optional<choice_fault> finish_puzzle(puzzle_cells& puzzle, int size, const reading_rules& rules,
+                                          puzzle_record& record) {
+    if (auto fault = choose_symbols(puzzle, size, rules.symbols, record.symbols)) return fault;
+    geometry shape{};
+    if (auto fault = choose_boxes(puzzle, size, rules, record.where.line, shape)) return fault;
+    record.readable = true;
+    record.value.shape = shape;
+    record.value.cells.swap(puzzle.values);
+    return std::nullopt;
+}
+
+}  // namespace
+
 struct puzzle_source::state {
     text_lines lines;
     std::string name;
@@ -37,7 +55,9 @@ struct puzzle_source::state {
 
     // The next puzzle's record from the current line (or, for an error, the
     // line and column of the fault).
-    bool read(puzzle_record& record);
+    // With cut, a puzzle on one line is not read but its line copied there
+    // and its place given in record.
+    bool read(puzzle_record& record, std::string* cut = nullptr);
     bool read_failed() const { return lines.read_failed(); }
 
 private:
@@ -92,7 +112,13 @@ private:
     }
 };
 
-bool puzzle_source::state::read(puzzle_record& record) {
+bool puzzle_source::state::read(puzzle_record& record, std::string* cut) {
+    auto take_line_puzzle = [&] {
+        record.form = notation::line;
+        if (cut == nullptr) return read_line_puzzle(record);
+        record.where.line = lines.number();
+        cut->assign(line);
+    };
     while (advance()) {
         if (lines.too_long()) {
             fail_too_long(record);
@@ -101,8 +127,7 @@ bool puzzle_source::state::read(puzzle_record& record) {
         if (is_remark_line(line) || is_blank_line(line)) continue;
         switch (rules.from) {
         case notation::line:
-            record.form = notation::line;
-            read_line_puzzle(record);
+            take_line_puzzle();
             return true;
         case notation::text:
             record.form = notation::text;
@@ -110,8 +135,7 @@ bool puzzle_source::state::read(puzzle_record& record) {
             return true;
         case notation::automatic:
             if (!is_box_line(line) && looks_like_one_line_puzzle(line)) {
-                record.form = notation::line;
-                read_line_puzzle(record);
+                take_line_puzzle();
                 return true;
             }
             [[fallthrough]];
@@ -128,14 +152,7 @@ bool puzzle_source::state::read(puzzle_record& record) {
 }
 
 void puzzle_source::state::finish(puzzle_record& record, int size) {
-    if (auto fault = choose_symbols(puzzle, size, rules.symbols, record.symbols))
-        return fail(record, fault->line, fault->column, fault->problem);
-    geometry shape{};
-    if (auto fault = choose_boxes(puzzle, size, rules, record.where.line, shape))
-        return fail(record, fault->line, fault->column, fault->problem);
-    record.readable = true;
-    record.value.shape = shape;
-    record.value.cells.swap(puzzle.values);
+    if (auto fault = finish_puzzle(puzzle, size, rules, record)) fail(record, fault->line, fault->column, fault->problem);
 }
 
 void puzzle_source::state::read_line_puzzle(puzzle_record& record) {
@@ -311,6 +328,40 @@ puzzle_source::puzzle_source(std::FILE* in, std::string name, reading_rules rule
 puzzle_source::~puzzle_source() = default;
 
 bool puzzle_source::next(puzzle_record& record) { return state_->read(record); }
+
+bool puzzle_source::next(puzzle_record& record, std::string& cut) {
+    cut.clear();
+    return state_->read(record, &cut);
+}
+
+struct line_puzzle_reader::state {
+    cell_list cells;
+    puzzle_cells puzzle;
+};
+
+line_puzzle_reader::line_puzzle_reader() : state_(new state{}) {}
+
+line_puzzle_reader::~line_puzzle_reader() = default;
+
+// As puzzle_source::state::read_line_puzzle, the place already given.
+void line_puzzle_reader::read(std::string_view line, const reading_rules& rules, puzzle_record& record) {
+    state& s = *state_;
+    record.where.column = 1;
+    record.readable = false;
+    record.problem.clear();
+    record.form = notation::line;
+    s.puzzle.clear();
+    auto fail = [&](long at, int column, std::string problem) {
+        record.where.line = at;
+        record.where.column = column;
+        record.readable = false;
+        record.problem = std::move(problem);
+    };
+    if (auto fault = read_line_cells(line, s.cells)) return fail(record.where.line, fault->column, fault->problem);
+    s.puzzle.take(s.cells, s.cells.count, record.where.line);
+    if (auto fault = finish_puzzle(s.puzzle, geometry_of_cells(s.cells.count)->size, rules, record))
+        fail(fault->line, fault->column, fault->problem);
+}
 
 bool puzzle_source::read_failed() const { return state_->read_failed(); }
 

@@ -5,9 +5,42 @@
 
 namespace zifra {
 
+namespace {
+
+// Whether any value stands twice in a unit: most puzzles have no clash, and
+// for them this is the whole test. A cell's box comes from tables of a
+// row's band and a column's box made first, so that no cell costs a
+// division, which would cost more than the rest of its work.
+bool any_clash(const puzzle& p) {
+    const int n = p.size(), w = p.shape.box_w, h = p.shape.box_h;
+    int band_of_row[25], box_in_band[25];
+    for (int i = 0; i < n; ++i) {
+        band_of_row[i] = i / h * (n / w);
+        box_in_band[i] = i / w;
+    }
+    std::uint32_t columns[25] = {}, boxes[25] = {}, twice = 0;
+    const int* cell = p.cells.data();
+    for (int y = 0; y < n; ++y, cell += n) {
+        std::uint32_t row = 0;
+        for (int x = 0; x < n; ++x) {
+            if (cell[x] == 0) continue;
+            const std::uint32_t bit = std::uint32_t{1} << cell[x];
+            const int box = band_of_row[y] + box_in_band[x];
+            twice |= (row | columns[x] | boxes[box]) & bit;
+            row |= bit;
+            columns[x] |= bit;
+            boxes[box] |= bit;
+        }
+    }
+    return twice != 0;
+}
+
+}  // namespace
+
 // Per unit, the values seen so far as bits; only when a value is seen twice
 // is the earlier cell looked for.
 std::optional<clash> first_clash(const puzzle& p) {
+    if (!any_clash(p)) return std::nullopt;
     const int n = p.size();
     const int boxes_across = n / p.shape.box_w;
     std::array<std::uint32_t, 3 * 25> seen{};
