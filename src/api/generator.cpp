@@ -12,9 +12,11 @@
 #include "zifra/generator.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
+#include "uniqueness_prover.h"
 
 namespace zifra {
 
@@ -111,6 +113,32 @@ bool unique(solver& s, const puzzle& p, const generation& how) {
     return solutions == 1;
 }
 
+// The uniqueness checks of the puzzles taken from one full grid. When
+// minimal puzzles are asked for, every check is a whole proof, and on the
+// largest grids those proofs are left to the prover of that grid (see
+// uniqueness_prover.h), which answers the same; otherwise to unique.
+class uniqueness_check {
+public:
+    explicit uniqueness_check(const generation& how) : how_(how) {}
+
+    // The puzzles checked from now on are taken from this full grid.
+    void start(const geometry& shape, const std::vector<int>& solution) {
+        prover_.reset();
+        if (how_.minimal && core::uniqueness_prover::serves(shape.size))
+            prover_ = std::make_unique<core::uniqueness_prover>(shape.size, shape.box_w, shape.box_h, solution);
+    }
+
+    // Whether p, one solution's puzzle until the cells taken were emptied,
+    // still has one.
+    bool operator()(solver& s, const puzzle& p, const std::vector<int>& taken) {
+        return prover_ ? prover_->unique_after_taking(p.cells, taken) : unique(s, p, how_);
+    }
+
+private:
+    const generation& how_;
+    std::unique_ptr<core::uniqueness_prover> prover_;
+};
+
 // Takes the givens of the cells, in groups (a cell and its mirror image, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
 // after as many failures in a row as a line has cells.
@@ -119,7 +147,7 @@ bool unique(solver& s, const puzzle& p, const generation& how) {
 // tried several at once, as many as the last tries suggest: a run that
 // stays unique is kept whole, one that does not is tried group by group.
 // That spares most checks, which cost most on large grids.
-void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how,
+void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups, uniqueness_check& unique,
                bool to_the_end) {
     auto set = [&](std::size_t first, std::size_t end, const std::vector<int>& values) {
         std::size_t k = 0;
@@ -143,7 +171,9 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
             continue;
         }
         set(first, end, std::vector<int>(kept.size(), 0));
-        if (unique(s, p, how)) {
+        std::vector<int> taken;
+        for (std::size_t g = first; g < end; ++g) taken.insert(taken.end(), groups[g].begin(), groups[g].end());
+        if (unique(s, p, taken)) {
             failures_in_a_row = 0;
             at_once = std::min(most_at_once, at_once * 2);
             first = end;
@@ -160,21 +190,24 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
 }
 
 // Whether any single given can go with the solution staying unique.
-bool has_spare_given(solver& s, const puzzle& p, const generation& how) {
+bool has_spare_given(solver& s, const puzzle& p, uniqueness_check& unique) {
     puzzle trial = p;
-    for (int& v : trial.cells) {
+    for (std::size_t cell = 0; cell < trial.cells.size(); ++cell) {
+        int& v = trial.cells[cell];
         if (v == 0) continue;
         int kept = v;
         v = 0;
-        bool spare = unique(s, trial, how);
+        bool spare = unique(s, trial, {static_cast<int>(cell)});
         v = kept;
         if (spare) return true;
     }
     return false;
 }
 
-puzzle symmetric_or_plain(solver& s, const geometry& shape, random_source& random, const generation& how) {
+puzzle symmetric_or_plain(solver& s, const geometry& shape, random_source& random, const generation& how,
+                          uniqueness_check& unique) {
     puzzle p{shape, equivalent_grid(shape, random_full_grid(s, shape, random), random)};
+    unique.start(shape, p.cells);
     const int cells = shape.size * shape.size;
     std::vector<std::vector<int>> groups;
     for (int cell : shuffled(cells, random)) {
@@ -182,7 +215,7 @@ puzzle symmetric_or_plain(solver& s, const geometry& shape, random_source& rando
         if (!how.symmetric) groups.push_back({cell});
         else if (cell <= mirror) groups.push_back(cell == mirror ? std::vector<int>{cell} : std::vector<int>{cell, mirror});
     }
-    take_away(s, p, groups, how, how.minimal);
+    take_away(s, p, groups, unique, how.minimal);
     return p;
 }
 
@@ -197,13 +230,14 @@ constexpr int SYMMETRIC_TRIES = 16;
 puzzle generate_puzzle(solver& s, const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
     random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
     random.next();
-    puzzle p = symmetric_or_plain(s, shape, random, how);
+    uniqueness_check unique(how);
+    puzzle p = symmetric_or_plain(s, shape, random, how, unique);
     if (!(how.symmetric && how.minimal)) return p;
-    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(s, p, how); ++tries)
-        p = symmetric_or_plain(s, shape, random, how);
+    for (int tries = 1; tries < SYMMETRIC_TRIES && has_spare_given(s, p, unique); ++tries)
+        p = symmetric_or_plain(s, shape, random, how, unique);
     std::vector<std::vector<int>> singles;
     for (int cell : shuffled(shape.size * shape.size, random)) singles.push_back({cell});
-    take_away(s, p, singles, how, true);
+    take_away(s, p, singles, unique, true);
     return p;
 }
 
