@@ -31,6 +31,10 @@ uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vec
     : solver(new CaDiCaL::Solver), size(n), solution_(solution) {
     CaDiCaL::Solver& sat = *solver;
     sat.set("quiet", 1);  // it must never write among the program's output
+    // Most proofs of a minimal puzzle end in a second solution, which the
+    // solver's stable mode (target phases, few restarts) finds sooner: a
+    // fifth off a check of a minimal 25x25 puzzle.
+    sat.set("stabilizeonly", 1);
     const int cells = n * n;
     std::vector<int> literals;
     for (int cell = 0; cell < cells; ++cell) {
@@ -62,7 +66,8 @@ uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vec
     for (int x = 1; x <= cells * n; ++x) sat.freeze(x);
     // A second solution of a puzzle short of a given mostly differs from
     // the known one in a few cells only, so the search for one starts at
-    // the known solution, which the forbidding clause pushes it off.
+    // the known solution, which the constraint pushes it off. Without, a
+    // check of a minimal 25x25 puzzle took over three times as long.
     for (int cell = 0; cell < cells; ++cell)
         for (int v = 1; v <= n; ++v)
             sat.phase(v == solution[static_cast<std::size_t>(cell)] ? variable(cell, v) : -variable(cell, v));
