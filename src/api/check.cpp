@@ -1,6 +1,10 @@
 #include "zifra/check.h"
 
+#include <memory>
+
 #include "zifra/validity.h"
+
+#include "uniqueness_prover.h"
 
 namespace zifra {
 
@@ -22,13 +26,19 @@ check_result check(solver& s, const puzzle& p, bool minimal) {
     if (c.verdict != check_result::unique || !minimal) return c;
     // Each given whose removal keeps the solution unique is not needed.
     c.minimality_checked = true;
+    // On the largest grids the puzzles without one given are often hard,
+    // and proved one after another by a prover that knows the solution and
+    // keeps what it learns (uniqueness_prover.h); elsewhere each is counted.
+    std::unique_ptr<core::uniqueness_prover> prover;
+    if (core::uniqueness_prover::serves(p.shape.size))
+        prover = std::make_unique<core::uniqueness_prover>(p.shape.size, p.shape.box_w, p.shape.box_h, r.first);
     puzzle trial = p;
     for (int cell = 0; cell < static_cast<int>(p.cells.size()); ++cell) {
         int& value = trial.cells[static_cast<std::size_t>(cell)];
         if (value == 0) continue;
         int kept = value;
         value = 0;
-        if (s.count(trial, 2).solutions == 1) c.removable.push_back(cell);
+        if (prover ? prover->unique_after_taking(trial.cells, {cell}) : s.count(trial, 2).solutions == 1) c.removable.push_back(cell);
         value = kept;
     }
     return c;

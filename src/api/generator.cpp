@@ -12,9 +12,12 @@
 #include "zifra/generator.h"
 
 #include <algorithm>
-#include <string_view>
+#include <memory>
 #include <numeric>
+#include <string_view>
 #include <vector>
+
+#include "uniqueness_prover.h"
 
 
 namespace zifra {
@@ -112,6 +115,32 @@ bool unique(solver& s, const puzzle& p, const generation& how) {
     return solutions == 1;
 }
 
+// The uniqueness checks of the puzzles taken from one full grid. When
+// minimal puzzles are asked for, every check is a whole proof, and on the
+// largest grids those proofs are left to the prover of that grid (see
+// uniqueness_prover.h), which answers the same; otherwise to unique.
+class uniqueness_check {
+public:
+    explicit uniqueness_check(const generation& how) : how_(how) {}
+
+    // The puzzles checked from now on are taken from this full grid.
+    void start(const geometry& shape, const std::vector<int>& solution) {
+        prover_.reset();
+        if (how_.minimal && core::uniqueness_prover::serves(shape.size))
+            prover_ = std::make_unique<core::uniqueness_prover>(shape.size, shape.box_w, shape.box_h, solution);
+    }
+
+    // Whether p, one solution's puzzle until the cells taken were emptied,
+    // still has one.
+    bool operator()(solver& s, const puzzle& p, const std::vector<int>& taken) {
+        return prover_ ? prover_->unique_after_taking(p.cells, taken) : unique(s, p, how_);
+    }
+
+private:
+    const generation& how_;
+    std::unique_ptr<core::uniqueness_prover> prover_;
+};
+
 // Takes the givens of the cells, in groups (a cell and its images, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
 // after as many failures in a row as a line has cells.
@@ -120,7 +149,7 @@ bool unique(solver& s, const puzzle& p, const generation& how) {
 // tried several at once, as many as the last tries suggest: a run that
 // stays unique is kept whole, one that does not is tried group by group.
 // That spares most checks, which cost most on large grids.
-void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups, const generation& how,
+void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups, uniqueness_check& unique,
                bool to_the_end) {
     auto set = [&](std::size_t first, std::size_t end, const std::vector<int>& values) {
         std::size_t k = 0;
@@ -144,7 +173,9 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
             continue;
         }
         set(first, end, std::vector<int>(kept.size(), 0));
-        if (unique(s, p, how)) {
+        std::vector<int> taken;
+        for (std::size_t g = first; g < end; ++g) taken.insert(taken.end(), groups[g].begin(), groups[g].end());
+        if (unique(s, p, taken)) {
             failures_in_a_row = 0;
             at_once = std::min(most_at_once, at_once * 2);
             first = end;
@@ -239,11 +270,13 @@ std::string_view symmetry_name(symmetry kind) {
 puzzle generate_puzzle(solver& s, const geometry& shape, std::uint64_t seed, long long index, const generation& how) {
     random_source random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(index + 1)));
     random.next();
+    uniqueness_check unique(how);
     for (;;) {
         std::vector<int> solution = equivalent_grid(shape, random_full_grid(s, shape, random), random);
         puzzle p{shape, solution};
+        unique.start(shape, solution);
         std::vector<std::vector<int>> groups = cell_groups(shape, random, how);
-        take_away(s, p, groups, how, how.minimal);
+        take_away(s, p, groups, unique, how.minimal);
         if (!how.difficulty) return p;
         grade g = grade_of(p);
         if (g == *how.difficulty) return p;

@@ -1,0 +1,51 @@
+// The prover of uniqueness against the search's count, along a whole
+// taking away of givens from a full grid: every removal tried, kept where
+// the count says the puzzle stays unique, so the prover answers both ways
+// many times on one solver. Boxes wider than high catch a box drawn the
+// wrong way round.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "uniqueness_prover.h"
+#include "zifra/solver.h"
+
+namespace {
+
+// A full grid by the shifting pattern: each line the one above moved by a
+// box's width, each band by one more.
+std::vector<int> pattern_grid(int n, int box_w, int box_h) {
+    std::vector<int> cells(static_cast<std::size_t>(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) cells[static_cast<std::size_t>(y * n + x)] = (y % box_h * box_w + y / box_h + x) % n + 1;
+    return cells;
+}
+
+TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
+    if (!zifra::core::uniqueness_prover::available()) GTEST_SKIP() << "built without the SAT library";
+    for (zifra::geometry shape : {zifra::geometry{9, 3, 3}, zifra::geometry{12, 4, 3}}) {
+        zifra::puzzle p{shape, pattern_grid(shape.size, shape.box_w, shape.box_h)};
+        zifra::core::uniqueness_prover prover(shape.size, shape.box_w, shape.box_h, p.cells);
+        zifra::solver s;
+        int kept = 0, taken = 0;
+        // A stride prime to the cell count visits every cell, in an order
+        // that is not line by line.
+        const int cells = shape.size * shape.size;
+        for (int k = 0, cell = 0; k < cells; ++k, cell = (cell + 7) % cells) {
+            int value = p.cells[static_cast<std::size_t>(cell)];
+            p.cells[static_cast<std::size_t>(cell)] = 0;
+            bool unique = s.count(p, 2).solutions == 1;
+            ASSERT_EQ(prover.unique_after_taking(p.cells, {cell}), unique) << shape.size << " cell " << cell;
+            if (unique) {
+                ++taken;
+            } else {
+                p.cells[static_cast<std::size_t>(cell)] = value;
+                ++kept;
+            }
+        }
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(taken, 0);
+    }
+}
+
+}  // namespace
