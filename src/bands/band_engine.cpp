@@ -277,14 +277,15 @@ bool fill_all_hidden_singles(band_work& w, band_state& s, bool& filled) {
 
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
-// with one open place. The permutations are looked at first in the bands
-// whose places changed (bit b of bands). False when that leaves no solution.
+// with one open place, setting filled if it does. The permutations are
+// looked at first in the bands whose places changed (bit b of bands).
+// False when that leaves no solution.
 //
 // What those fills clear of v's own places seldom narrows it further, so
 // they do not bring v back for another look (looking again cost hard
 // puzzles an eighth of their instructions); the other values they clear
 // the cells of are marked changed as usual.
-bool tighten(band_work& w, band_state& s, int v, unsigned bands) {
+bool tighten(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     // The three words are named, not indexed, so that they stay in registers.
     band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
     auto on_permutation = [](band& word) {
@@ -325,7 +326,6 @@ bool tighten(band_work& w, band_state& s, int v, unsigned bands) {
     // branch per line (which the processor guesses wrong a third of the
     // time); a place a fill in the same band took away leaves its line
     // without any.
-    bool filled = false;
     for (int b = 0; b < BANDS; ++b)
         if (!fill_lone_places<true>(w, s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
     w.changed_places &= ~(EVERY_BAND << (3 * v));
@@ -440,11 +440,17 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
             return true;
         }
         if (w.changed_places == 0 || is_filled(s)) return true;
-        while (w.changed_places != 0) {
+        // Back to the cells left with one value as soon as a value's
+        // crossings fill a cell: the values still marked are looked at once
+        // those fills have settled, not once before and again after them.
+        // The search reaches the same states, with a tenth fewer
+        // instructions on top1465 (4% on 17clue and peer-counts, 0.5% more
+        // on serg-multi).
+        for (bool filled = false; w.changed_places != 0 && !filled;) {
             int v = std::countr_zero(w.changed_places) / 3;
             unsigned bands = w.changed_places >> (3 * v) & EVERY_BAND;
             w.changed_places &= ~(EVERY_BAND << (3 * v));
-            if (!tighten(w, s, v, bands)) return false;
+            if (!tighten(w, s, v, bands, filled)) return false;
         }
     }
 }
