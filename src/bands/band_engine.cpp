@@ -413,8 +413,11 @@ template <bool marks>
 enum class band_rules { tightening, singles, lone_values };
 
 // Everything that the changed values force by the rules applied; false
-// when that leaves no solution.
-bool settle(band_work& w, band_state& s, band_rules applied) {
+// when that leaves no solution. One copy for each of the rules, so that
+// the crossings' copy, where the search spends most of its time, carries
+// no test of which rules it applies.
+template <band_rules applied>
+bool settle_by(band_work& w, band_state& s) {
     for (;;) {
         // Cells left with one value are the most common find, and filling
         // them all before looking at the values' units looks at each value
@@ -423,11 +426,9 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
-            bool alive = applied == band_rules::tightening ? fill_naked_singles<true>(w, s, filled)
-                                                     : fill_naked_singles<false>(w, s, filled);
-            if (!alive) return false;
+            if (!fill_naked_singles<applied == band_rules::tightening>(w, s, filled)) return false;
         }
-        if (applied == band_rules::singles) {
+        if constexpr (applied == band_rules::singles) {
             w.changed_places = 0;
             if (is_filled(s)) return true;  // nothing left to find
             bool found = false;
@@ -435,7 +436,7 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
             if (!found) return true;
             continue;
         }
-        if (applied == band_rules::lone_values) {
+        if constexpr (applied == band_rules::lone_values) {
             w.changed_places = 0;
             return true;
         }
@@ -455,10 +456,22 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
     }
 }
 
+bool settle(band_work& w, band_state& s, band_rules applied) {
+    switch (applied) {
+    case band_rules::tightening: return settle_by<band_rules::tightening>(w, s);
+    case band_rules::singles: return settle_by<band_rules::singles>(w, s);
+    case band_rules::lone_values: break;
+    }
+    return settle_by<band_rules::lone_values>(w, s);
+}
+
 bool fill_and_settle(band_work& w, band_state& s, int v, int b, int i, band_rules applied) {
     w.changed_places = 0;
-    if (applied == band_rules::tightening) fill_cell(w, s, v, b, i);
-    else fill_cell<false>(w, s, v, b, i);
+    if (applied == band_rules::tightening) {
+        fill_cell(w, s, v, b, i);
+        return settle_by<band_rules::tightening>(w, s);
+    }
+    fill_cell<false>(w, s, v, b, i);
     return settle(w, s, applied);
 }
 
