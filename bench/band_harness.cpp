@@ -11,6 +11,11 @@
 //                                      count mode, each walk over the whole
 //                                      collection shuffled as tdoku-walk
 //                                      shuffles it; prints the best walk
+//   band_harness trace FILE [LIMIT]    each puzzle's count up to LIMIT, in
+//                                      file order: solutions, branches and
+//                                      the first solution, a line each (to
+//                                      tell whether a change to the count
+//                                      changed its search)
 //   band_harness check FILE            lines "puzzle:count[:solution]": each
 //                                      puzzle's count (and its solution
 //                                      when unique) as the line says;
@@ -163,7 +168,7 @@ std::uint64_t splitmix(std::uint64_t& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: band_harness print|time|count FILE [WALKS [SEED [LIMIT]]]\n");
+        std::fprintf(stderr, "usage: band_harness print|time|count|trace|check FILE [WALKS [SEED [LIMIT]]]\n");
         return 2;
     }
     std::string mode = argv[1];
@@ -189,6 +194,18 @@ int main(int argc, char** argv) {
             total += best;
         }
         std::printf("band time puzzles %zu solutions %lld total_ms %.3f\n", puzzles.size(), solutions, total * 1e3);
+        return 0;
+    }
+    if (mode == "trace") {
+        long long limit = argc > 3 ? std::atoll(argv[3]) : 1LL << 40;
+        board<G> b;
+        for (const puzzle& p : puzzles) {
+            load_board(p, b);
+            auto r = solver.count(b, limit, zifra::core::ANY_BRANCHES, false);
+            char first[G::CELLS + 1] = {};
+            for (int k = 0; k < G::CELLS; ++k) first[k] = static_cast<char>('0' + (r.solutions > 0 ? r.first[k] : 0));
+            std::printf("%lld %lld %s\n", r.solutions, r.branches, first);
+        }
         return 0;
     }
     if (mode == "check") {

@@ -277,14 +277,15 @@ bool fill_all_hidden_singles(band_work& w, band_state& s, bool& filled) {
 
 // Narrows value v's places by where a band's permutation of triads, a
 // column and a box cross, until nothing changes, then fills each line left
-// with one open place. The permutations are looked at first in the bands
-// whose places changed (bit b of bands). False when that leaves no solution.
+// with one open place, setting filled if it does. The permutations are
+// looked at first in the bands whose places changed (bit b of bands).
+// False when that leaves no solution.
 //
 // What those fills clear of v's own places seldom narrows it further, so
 // they do not bring v back for another look (looking again cost hard
 // puzzles an eighth of their instructions); the other values they clear
 // the cells of are marked changed as usual.
-bool tighten(band_work& w, band_state& s, int v, unsigned bands) {
+bool tighten(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     // The three words are named, not indexed, so that they stay in registers.
     band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
     auto on_permutation = [](band& word) {
@@ -325,7 +326,6 @@ bool tighten(band_work& w, band_state& s, int v, unsigned bands) {
     // branch per line (which the processor guesses wrong a third of the
     // time); a place a fill in the same band took away leaves its line
     // without any.
-    bool filled = false;
     for (int b = 0; b < BANDS; ++b)
         if (!fill_lone_places<true>(w, s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
     w.changed_places &= ~(EVERY_BAND << (3 * v));
@@ -413,8 +413,11 @@ template <bool marks>
 enum class band_rules { tightening, singles, lone_values };
 
 // Everything that the changed values force by the rules applied; false
-// when that leaves no solution.
-bool settle(band_work& w, band_state& s, band_rules applied) {
+// when that leaves no solution. One copy for each of the rules, so that
+// the crossings' copy, where the search spends most of its time, carries
+// no test of which rules it applies.
+template <band_rules applied>
+bool settle_by(band_work& w, band_state& s) {
     for (;;) {
         // Cells left with one value are the most common find, and filling
         // them all before looking at the values' units looks at each value
@@ -423,11 +426,9 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
-            bool alive = applied == band_rules::tightening ? fill_naked_singles<true>(w, s, filled)
-                                                     : fill_naked_singles<false>(w, s, filled);
-            if (!alive) return false;
+            if (!fill_naked_singles<applied == band_rules::tightening>(w, s, filled)) return false;
         }
-        if (applied == band_rules::singles) {
+        if constexpr (applied == band_rules::singles) {
             w.changed_places = 0;
             if (is_filled(s)) return true;  // nothing left to find
             bool found = false;
@@ -435,24 +436,42 @@ bool settle(band_work& w, band_state& s, band_rules applied) {
             if (!found) return true;
             continue;
         }
-        if (applied == band_rules::lone_values) {
+        if constexpr (applied == band_rules::lone_values) {
             w.changed_places = 0;
             return true;
         }
         if (w.changed_places == 0 || is_filled(s)) return true;
-        while (w.changed_places != 0) {
+        // Back to the cells left with one value as soon as a value's
+        // crossings fill a cell: the values still marked are looked at once
+        // those fills have settled, not once before and again after them.
+        // The search reaches the same states, with a tenth fewer
+        // instructions on top1465 (4% on 17clue and peer-counts, 0.5% more
+        // on serg-multi).
+        for (bool filled = false; w.changed_places != 0 && !filled;) {
             int v = std::countr_zero(w.changed_places) / 3;
             unsigned bands = w.changed_places >> (3 * v) & EVERY_BAND;
             w.changed_places &= ~(EVERY_BAND << (3 * v));
-            if (!tighten(w, s, v, bands)) return false;
+            if (!tighten(w, s, v, bands, filled)) return false;
         }
     }
 }
 
+bool settle(band_work& w, band_state& s, band_rules applied) {
+    switch (applied) {
+    case band_rules::tightening: return settle_by<band_rules::tightening>(w, s);
+    case band_rules::singles: return settle_by<band_rules::singles>(w, s);
+    case band_rules::lone_values: break;
+    }
+    return settle_by<band_rules::lone_values>(w, s);
+}
+
 bool fill_and_settle(band_work& w, band_state& s, int v, int b, int i, band_rules applied) {
     w.changed_places = 0;
-    if (applied == band_rules::tightening) fill_cell(w, s, v, b, i);
-    else fill_cell<false>(w, s, v, b, i);
+    if (applied == band_rules::tightening) {
+        fill_cell(w, s, v, b, i);
+        return settle_by<band_rules::tightening>(w, s);
+    }
+    fill_cell<false>(w, s, v, b, i);
     return settle(w, s, applied);
 }
 
