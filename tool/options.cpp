@@ -34,16 +34,32 @@ struct command_spec {
     command what;
     unsigned bit;
     const char* help;
+    const char* examples = "";  // the lines of its --help that show it in use
 };
 
 constexpr command_spec commands[] = {
-    {"solve", command::solve, SOLVE, "the first solution of each puzzle, in the order the programs print them"},
-    {"count", command::count, COUNT, "the number of solutions of each puzzle, one line a puzzle"},
-    {"check", command::check, CHECK, "a verdict a puzzle: unique, none, multiple or invalid, and a rating"},
-    {"explain", command::explain, EXPLAIN, "the steps a person would take to solve each puzzle, one a line"},
-    {"rate", command::rate, RATE, "the grade, hardest technique and score of each puzzle, one line a puzzle"},
-    {"convert", command::convert, CONVERT, "each puzzle in another notation"},
-    {"generate", command::generate, GENERATE, "puzzles with exactly one solution, one a line"},
+    {"solve", command::solve, SOLVE, "the first solution of each puzzle, in the order the programs print them",
+     "  zifra solve p.txt                    the first solution, in the notation read\n"
+     "  zifra solve --all --limit 10 p.txt   up to 10 solutions, as they are found\n"
+     "  zifra solve --to boxed --puzzle 53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79\n"},
+    {"count", command::count, COUNT, "the number of solutions of each puzzle, one line a puzzle",
+     "  zifra count puzzles.txt              one line a puzzle: 1, 0, 2 ...\n"
+     "  zifra count --limit 2 puzzles.txt    is each one unique? (one search each)\n"},
+    {"check", command::check, CHECK, "a verdict a puzzle: unique, none, multiple or invalid, and a rating",
+     "  zifra check puzzles.txt              unique, none, multiple or invalid, with rating and grade\n"
+     "  zifra check --minimal --json p.txt   also the givens that could go, as JSON\n"},
+    {"explain", command::explain, EXPLAIN, "the steps a person would take to solve each puzzle, one a line",
+     "  zifra explain p.txt                  every step, then solved or stuck\n"
+     "  zifra explain --hint p.txt           the next step alone\n"},
+    {"rate", command::rate, RATE, "the grade, hardest technique and score of each puzzle, one line a puzzle",
+     "  zifra rate puzzles.txt               hard (X-wing, score 1234) ...\n"
+     "  zifra rate --stats -j 4 puzzles.txt  on four threads, the grades tallied at the end\n"},
+    {"convert", command::convert, CONVERT, "each puzzle in another notation",
+     "  zifra convert --to text p.txt | zifra9   the programs' own puzzle text\n"
+     "  zifra convert --to line grids.txt        one puzzle a line\n"},
+    {"generate", command::generate, GENERATE, "puzzles with exactly one solution, one a line",
+     "  zifra generate --size 16 --count 5 --seed 7 --minimal\n"
+     "  zifra generate --difficulty hard --symmetric mirror\n"},
 };
 constexpr const char* COMMAND_NAMES = "solve, count, check, convert, generate, explain or rate";
 
@@ -255,6 +271,7 @@ void print_help(const command_spec* spec) {
             text += "  " + name + std::string(name.size() < 24 ? 24 - name.size() : 1, ' ') + o.help + "\n";
         }
         text += "  -h, --help              this text\n";
+        text += "\nExamples:\n" + std::string(spec->examples);
     }
     text += "\n" + std::string(EXIT_STATUS_TEXT);
     std::fputs(text.c_str(), stdout);
