@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <array>
@@ -274,7 +275,9 @@ int run_puzzles(const tool_options& options) {
         return answer_for(w.record, options, w.s);
     };
     std::function<void(answer&)> deliver = take;
-    run_in_order(options.jobs, produce, work, deliver);
+    run_in_order<taken_puzzle, answer, puzzle_worker>(options.jobs, produce, work, deliver, stopping, [&] {
+        std::_Exit(finish(report, options, failed, input.file_failed));
+    });
     return finish(report, options, failed, input.file_failed);
 }
 
@@ -312,7 +315,8 @@ int run_generate(const tool_options& options) {
         write_out(a.out);
         report.answered(a.verdict, a.seconds);
     };
-    run_in_order(options.jobs, produce, work, deliver);
+    run_in_order<long long, answer, solver>(options.jobs, produce, work, deliver, stopping,
+                                            [&] { std::_Exit(finish(report, options, false, false)); });
     return finish(report, options, false, false);
 }
 

@@ -37,10 +37,17 @@ namespace zifra {
 // Threads are started as batches wait with none idle to take them, up to
 // threads: a single puzzle costs one thread's memory, not every one's. A
 // thread the system will not start leaves the work to those there are.
+//
+// interrupted(), when given, is asked while results are awaited: once it
+// says true, the results ready in order are delivered and leave() is
+// called, which ends the process, so that a run stopped by a signal does
+// not wait for the puzzles still being worked on (a minute, for a hard
+// large grid).
 template <typename Item, typename Result, typename Context>
 void run_in_order(int threads, const std::function<std::optional<Item>()>& produce,
                   const std::function<Result(const Item&, Context&)>& work,
-                  const std::function<void(Result&)>& deliver) {
+                  const std::function<void(Result&)>& deliver,
+                  const std::function<bool()>& interrupted = {}, const std::function<void()>& leave = {}) {
     if (threads <= 1) {
         Context context;
         while (std::optional<Item> item = produce()) {
@@ -115,10 +122,22 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
             std::vector<Result> results;
             {
                 std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [&] {
+                auto may_go_on = [&] {
                     return stopping || done.count(next_to_deliver) != 0 ||
                            (!until_all && in_flight < most_in_flight) || in_flight == 0;
-                });
+                };
+                // A signal cannot wake the wait, so an interrupted run looks
+                // at it every few milliseconds.
+                while (!may_go_on()) {
+                    if (interrupted && interrupted()) {
+                        for (auto ready = done.find(next_to_deliver); ready != done.end();
+                             ready = done.find(++next_to_deliver))
+                            for (Result& r : ready->second) deliver(r);
+                        leave();
+                    }
+                    if (interrupted) changed.wait_for(hold, std::chrono::milliseconds(20));
+                    else changed.wait(hold);
+                }
                 if (stopping) return;
                 auto ready = done.find(next_to_deliver);
                 if (ready == done.end()) return;

@@ -42,21 +42,25 @@ struct run_result {
     long long solutions = 0;  // of the search, or 1 for a determined grid
 };
 
-// Reads a puzzle from in, closes in (standard input too: the puzzle is all
-// that is read), and solves the puzzle with solver (the program's, or
-// another with the same entry points), printing what the program prints.
+// Reads a puzzle from in into b and closes in (standard input too: the
+// puzzle is all that is read). False when it does not read, its message
+// written and r.status set.
+template <class G>
+bool read_and_close(std::FILE* in, core::board<G>& b, run_result& r) {
+    core::read_fault f = core::read_puzzle(in, b);
+    std::fclose(in);
+    if (f.kind == core::read_fault::none) return true;
+    r.status = report_read_fault(f);
+    return false;
+}
+
+// Solves the puzzle read into b with solver (the program's, or another with
+// the same entry points), printing what the program prints.
 template <class G, class Solver>
-run_result run_puzzle(std::FILE* in, Solver& solver, grid_printer<G>& printer, bool unformatted) {
+run_result solve_read(core::board<G>& b, Solver& solver, grid_printer<G>& printer, bool unformatted) {
     using core::deduction_outcome;
     namespace text = core::text;
     run_result r;
-    core::board<G> b;
-    core::read_fault f = core::read_puzzle(in, b);
-    std::fclose(in);
-    if (f.kind != core::read_fault::none) {
-        r.status = report_read_fault(f);
-        return r;
-    }
     deduction_outcome outcome = solver.deduce(b);
     switch (outcome.kind) {
     case deduction_outcome::clash:
@@ -91,6 +95,15 @@ run_result run_puzzle(std::FILE* in, Solver& solver, grid_printer<G>& printer, b
     return r;
 }
 
+// Reads a puzzle from in, closes in, and solves it, as the program does.
+template <class G, class Solver>
+run_result run_puzzle(std::FILE* in, Solver& solver, grid_printer<G>& printer, bool unformatted) {
+    core::board<G> b;
+    run_result r;
+    if (!read_and_close(in, b, r)) return r;
+    return solve_read(b, solver, printer, unformatted);
+}
+
 // An object of type T in memory of the C library: operator new would link
 // the C++ runtime into programs that otherwise need none.
 template <class T>
@@ -112,6 +125,10 @@ int run_program(int argc, char** argv) {
     using solver_type = typename program_solver<G>::type;
     run_options options = read_options(argc, argv, G::SIZE);
     if (options.in == nullptr) return options.status;
+    // The puzzle is read, and its input closed, before the solver is made.
+    core::board<G> b;
+    run_result r;
+    if (!read_and_close(options.in, b, r)) return r.status;
     auto* solver = make_in_heap<solver_type>();
     core::sat_engine<G>* engine = nullptr;
     if constexpr (core::TAKES_SAT_ENGINE<G>) {
@@ -119,9 +136,8 @@ int run_program(int argc, char** argv) {
         if (solver != nullptr) solver->use_branch_engine(engine);
     }
     grid_printer<G> printer(options.unformatted);
-    run_result r{1};  // without memory for the solver
-    if (solver != nullptr) r = run_puzzle(options.in, *solver, printer, options.unformatted);
-    else std::fclose(options.in);
+    r.status = 1;  // without memory for the solver
+    if (solver != nullptr) r = solve_read(b, *solver, printer, options.unformatted);
     drop_from_heap(solver);
     drop_from_heap(engine);
     return r.status;
