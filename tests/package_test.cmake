@@ -12,6 +12,7 @@
 #         [-DOBJDUMP=objdump] [-DLINTIAN=lintian] [-DEMULATOR=cmd]
 #         [-DWINDOWS=ON] [-DTEXT_ENCODING=UTF-8] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/check_with_lintian.cmake")
 
 foreach(required CPACK CPACK_CONFIG PACKAGE PROGRAMS CASES WORK_DIR)
   if(NOT DEFINED ${required})
@@ -74,13 +75,7 @@ if(NOT WINDOWS)
   if(NOT changelog MATCHES "^zifra \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STREQUAL Version)
     message(FATAL_ERROR "the latest entry of doc/changelog is not version ${Version}:\n${changelog}")
   endif()
-  if(LINTIAN)
-    execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${package}"
-      OUTPUT_VARIABLE lintian_log ERROR_VARIABLE lintian_log RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "lintian finds fault with ${package}:\n${lintian_log}")
-    endif()
-  endif()
+  check_with_lintian("${LINTIAN}" "${package}")
 endif()
 
 foreach(document IN LISTS documents)

@@ -6,6 +6,7 @@
 #   cmake -DCPACK=cpack -DCPACK_CONFIG=CPackPython.cmake -DPYTHON=python3
 #         -DWORK_DIR=dir [-DLINTIAN=lintian] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../../tests/check_with_lintian.cmake")
 
 foreach(required CPACK CPACK_CONFIG PYTHON WORK_DIR)
   if(NOT DEFINED ${required})
@@ -34,10 +35,4 @@ if(failed OR NOT answer STREQUAL "${root}/usr/lib/python3/dist-packages/zifra/__
   message(FATAL_ERROR "the module unpacked from ${package} does not import and count:\n${answer}")
 endif()
 
-if(LINTIAN)
-  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${package}"
-    OUTPUT_VARIABLE lintian_log ERROR_VARIABLE lintian_log RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "lintian finds fault with ${package}:\n${lintian_log}")
-  endif()
-endif()
+check_with_lintian("${LINTIAN}" "${package}")
