@@ -102,6 +102,12 @@ def test_count(text, limit, expected):
     assert zifra.count(one(text), limit=limit) == expected
 
 
+@pytest.mark.parametrize("cells", [[1] * 36, [1, 1] + [0] * 34, [1] * 144, [5] + [0] * 15 + [5] + [0] * 239])
+def test_givens_that_clash_have_no_solution_on_every_grid(cells):
+    assert zifra.count(zifra.Puzzle(cells)) == 0
+    assert zifra.solve(zifra.Puzzle(cells)) is None
+
+
 def test_a_limit_below_one_is_refused():
     with pytest.raises(ValueError):
         zifra.count(one(CLASSIC), limit=0)

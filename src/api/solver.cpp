@@ -12,7 +12,6 @@
 #include <memory>
 #include <tuple>
 
-#include "zifra/validity.h"
 
 #include "geometries.h"
 #include "solver_for.h"
@@ -158,7 +157,7 @@ bool solver::workable(const puzzle& p) {
 
 count_result solver::count(const puzzle& p, long long limit, long long most_branches, bool rate) {
     count_result result;
-    if (!workable(p) || first_clash(p)) return result;
+    if (!workable(p)) return result;
     state_->with_slot(p.shape, [&](auto& slot, bool turned) {
         auto& core_solver = slot.ready();
         cell_order order{p.size(), turned};
@@ -174,7 +173,7 @@ count_result solver::count(const puzzle& p, long long limit, long long most_bran
 
 long long solver::solutions(const puzzle& p, const solution_taker& take) {
     long long handed = 0;
-    if (!workable(p) || first_clash(p)) return 0;
+    if (!workable(p)) return 0;
     state_->with_slot(p.shape, [&](auto& slot, bool turned) {
         auto& core_solver = slot.ready();
         cell_order order{p.size(), turned};

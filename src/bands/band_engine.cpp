@@ -813,7 +813,7 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     band_state& root = w.band_stack[0];
     deduction_outcome clash;
     int open = load_places(w, root, b.cells, clash);
-    if (open < 0) return result;  // no solution; the caller promised none of this
+    if (open < 0) return result;  // givens that clash: no solution
     if (open == 0) {
         result.solutions = 1;
         result.singles_complete = true;

@@ -38,7 +38,7 @@ public:
     // the one refused included.
     long long search(board<geometry9>& b, solution_sink<geometry9>& sink);
 
-    // Counts the solutions of the givens of b.cells (which must not clash)
+    // Counts the solutions of the givens of b.cells (none when two clash)
     // up to limit (>= 1), in no particular order, fewest ways first; writes
     // nothing and holds no solution. Past most_branches states branched at,
     // gives up with solutions -1. With rate, a grid that the two singles

@@ -310,21 +310,14 @@ count_result<G> general_solver<G>::count(board<G>& b, long long limit, long long
     bool any_empty = false;
     for (const auto& column : b.cells)
         for (signed char v : column) any_empty |= v == 0;
-    if (!any_empty) {
+    // Loading the givens finds a clash, which leaves no solution.
+    deduction_outcome loaded = rate && any_empty ? deduction_.deduce(b) : deduction_.load_open_cells(b);
+    if (loaded.kind == deduction_outcome::clash) return result;
+    if (!any_empty || loaded.kind == deduction_outcome::determined) {
         result.solutions = 1;
         result.singles_complete = true;
         take_cells();
         return result;
-    }
-    if (rate) {
-        if (deduction_.deduce(b).kind == deduction_outcome::determined) {
-            result.solutions = 1;
-            result.singles_complete = true;
-            take_cells();
-            return result;
-        }
-    } else {
-        deduction_.load_open_cells(b);
     }
     result.solutions = count_solutions(b, limit < 1 ? 1 : limit, result.branches, most_branches);
     if (result.solutions > 0) std::memcpy(result.first, first_solution, sizeof result.first);

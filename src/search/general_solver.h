@@ -33,14 +33,14 @@ public:
     // sink refused included. b.cells stay as deduce left them.
     long long search(board<G>& b, solution_sink<G>& sink);
 
-    // Counts the solutions of the givens in b.cells, which do not clash, up
+    // Counts the solutions of the givens in b.cells (none when two clash) up
     // to limit (at least 1), in no particular order, fewest ways first. Gives
     // up past most_branches branchings (below ANY_BRANCHES: also without
     // the root trials of large grids and the branch engine), with solutions
     // -1. With rate, the singles rules are tried alone first, to tell whether
     // they complete the grid; without, the search's own propagation places
-    // the singles, which costs less. A grid without an empty cell is its own
-    // one solution.
+    // the singles, which costs less. A grid without an empty cell and
+    // without a clash is its own one solution.
     count_result<G> count(board<G>& b, long long limit, long long most_branches, bool rate);
 
     // The engine that takes over the hard branches of the largest grids
