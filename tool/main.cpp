@@ -131,12 +131,9 @@ public:
             return true;
         }
         for (;;) {
-            if (!source_) {
+            if (!source_ && !open_next()) {
                 if (next_name_ == names_.size()) return false;
-                const std::string& name = names_[next_name_++];
-                if (!open(name)) continue;
-                source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
-                puzzles_in_file_ = 0;
+                continue;
             }
             if (cut ? source_->next(taken.record, cut_) : source_->next(taken.record)) {
                 ++puzzles_in_file_;
@@ -155,9 +152,27 @@ public:
         }
     }
 
+    // Whether the next puzzle would wait for input not there yet: standard
+    // input at a terminal or on a pipe that has no next puzzle now.
+    bool next_would_wait() {
+        if (next_in_text_ < text_records_.size() || next_text_ < texts_.size()) return false;
+        if (!source_ && (next_name_ == names_.size() || names_[next_name_] != "-" || !open_next())) return false;
+        return source_->next_would_wait();
+    }
+
     bool file_failed = false;
 
 private:
+    // Opens the next file named and makes its source; false when it cannot
+    // be opened or none is left.
+    bool open_next() {
+        if (next_name_ == names_.size()) return false;
+        const std::string& name = names_[next_name_++];
+        if (!open(name)) return false;
+        source_ = std::make_unique<puzzle_source>(file_, shown_name(), rules_);
+        puzzles_in_file_ = 0;
+        return true;
+    }
     const std::string& shown_name() const { return shown_names_[next_name_ - 1]; }
     bool open(const std::string& name) {
         if (name == "-") {
@@ -261,8 +276,13 @@ int run_puzzles(const tool_options& options) {
     }
     // Output that no longer arrives, or a signal, ends the reading; a
     // puzzle being read at the signal is no puzzle taken.
+    // Answers to input typed, or piped slowly, reach their reader before
+    // the wait for more: the pipeline delivers all it took, and they are
+    // flushed.
+    std::function<bool()> input_would_wait = [&] { return input.next_would_wait(); };
     std::function<std::optional<taken_puzzle>()> produce = [&]() -> std::optional<taken_puzzle> {
         if (output_lost() || stopping()) return std::nullopt;
+        if (input.next_would_wait()) std::fflush(stdout);
         taken_puzzle taken;
         if (!input.next(taken, true) || stopping()) return std::nullopt;
         return taken;
@@ -275,9 +295,9 @@ int run_puzzles(const tool_options& options) {
         return answer_for(w.record, options, w.s);
     };
     std::function<void(answer&)> deliver = take;
-    run_in_order<taken_puzzle, answer, puzzle_worker>(options.jobs, produce, work, deliver, stopping, [&] {
-        std::_Exit(finish(report, options, failed, input.file_failed));
-    });
+    run_in_order<taken_puzzle, answer, puzzle_worker>(
+        options.jobs, produce, work, deliver, stopping,
+        [&] { std::_Exit(finish(report, options, failed, input.file_failed)); }, input_would_wait);
     return finish(report, options, failed, input.file_failed);
 }
 

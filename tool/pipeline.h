@@ -43,11 +43,17 @@ namespace zifra {
 // called, which ends the process, so that a run stopped by a signal does
 // not wait for the puzzles still being worked on (a minute, for a hard
 // large grid).
+//
+// input_waits(), when given, is asked before each item is produced: when
+// produce() would wait for input not there yet, the items taken are worked
+// and delivered first, so that answers to input typed or piped slowly are
+// not held back until more comes.
 template <typename Item, typename Result, typename Context>
 void run_in_order(int threads, const std::function<std::optional<Item>()>& produce,
                   const std::function<Result(const Item&, Context&)>& work,
                   const std::function<void(Result&)>& deliver,
-                  const std::function<bool()>& interrupted = {}, const std::function<void()>& leave = {}) {
+                  const std::function<bool()>& interrupted = {}, const std::function<void()>& leave = {},
+                  const std::function<bool()>& input_waits = {}) {
     if (threads <= 1) {
         Context context;
         while (std::optional<Item> item = produce()) {
@@ -175,10 +181,19 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
     try {
         std::size_t number = 0;
         for (bool more = true; more;) {
-            batch b{number++, {}};
+            batch b{number, {}};
             const std::size_t size = batch_size();
             b.items.reserve(size);
+            bool input_waited = false;
             for (; b.items.size() < size;) {
+                if (input_waits && input_waits()) {
+                    if (!b.items.empty()) {
+                        input_waited = true;
+                        break;
+                    }
+                    deliver_ready(true);
+                    if (failure) break;
+                }
                 std::optional<Item> item = produce();
                 if (!item) {
                     more = false;
@@ -187,6 +202,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
                 b.items.push_back(std::move(*item));
             }
             if (b.items.empty()) break;
+            ++number;
             {
                 std::lock_guard<std::mutex> hold(lock);
                 waiting.push_back(std::move(b));
@@ -194,7 +210,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
                 changed.notify_all();
             }
             start_thread_if_needed();
-            deliver_ready(false);
+            deliver_ready(input_waited);
             if (failure) break;
         }
         {

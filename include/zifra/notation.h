@@ -135,6 +135,10 @@ public:
     // Whether the reading stopped at a read error rather than the end; the
     // stream's error indicator is set then too.
     bool read_failed() const;
+    // Whether next would wait for input that is not there yet (at a
+    // terminal, on a pipe); false while the next puzzle's first line is
+    // read already or the stream is a file.
+    bool next_would_wait() const;
 
 private:
     struct state;

@@ -329,6 +329,8 @@ puzzle_source::~puzzle_source() = default;
 
 bool puzzle_source::next(puzzle_record& record) { return state_->read(record); }
 
+bool puzzle_source::next_would_wait() const { return state_->lines.next_would_wait(); }
+
 bool puzzle_source::next(puzzle_record& record, std::string& cut) {
     cut.clear();
     return state_->read(record, &cut);

@@ -8,6 +8,11 @@
 // memory stream) is read with fread, which does not wait there.
 #include "text_lines.h"
 
+#ifdef _WIN32
+#include <sys/stat.h>
+#else
+#include <poll.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +63,19 @@ std::size_t text_lines::fill() {
     failed_ = true;
     std::fgetc(in_);
     return 0;
+}
+
+bool text_lines::next_would_wait() const {
+    if (keep_ || ended_ || descriptor_ < 0) return false;
+    if (std::memchr(buffer_.get() + begin_, '\n', end_ - begin_) != nullptr) return false;
+#ifdef _WIN32
+    // Windows polls no pipe or console: any input but a file may wait.
+    struct _stat status;
+    return _fstat(descriptor_, &status) != 0 || (status.st_mode & _S_IFREG) == 0;
+#else
+    pollfd input{descriptor_, POLLIN, 0};
+    return ::poll(&input, 1, 0) != 1;
+#endif
 }
 
 // The line begun at begin_ has no line feed within the longest line: the

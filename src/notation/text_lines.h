@@ -37,6 +37,9 @@ public:
     bool too_long() const { return too_long_; }
     long number() const { return number_; }  // from 1
     bool read_failed() const { return failed_; }
+    // Whether next() would wait for input: the next line is not in the
+    // buffer and the stream (a terminal, a pipe) has nothing to read now.
+    bool next_would_wait() const;
 
 private:
     std::size_t fill();
