@@ -107,10 +107,16 @@ std::vector<int> board_cells_of(const signed char* first, int size, bool turned)
 
 }  // namespace
 
-// The list of geometries ends in a comma, which a last int closes.
-#define ZIFRA_SLOT(G) core_slot<G>,
+// One slot a geometry.
+template <class List>
+struct slots_of;
+template <class... G>
+struct slots_of<core::geometry_list<G...>> {
+    using type = std::tuple<core_slot<G>...>;
+};
+
 struct solver::state {
-    std::tuple<ZIFRA_FOR_EACH_GEOMETRY(ZIFRA_SLOT) int> slots;
+    slots_of<core::all_geometries>::type slots;
 
     // Calls work(slot, turned) with the slot of the puzzle's geometry; false
     // when no geometry fits.
@@ -125,17 +131,10 @@ struct solver::state {
                 work(slot, !fits<G>(shape));
             }
         };
-        std::apply([&](auto&... each) { (try_slot(each, try_one), ...); }, slots);
+        std::apply([&](auto&... each) { (try_one(each), ...); }, slots);
         return found;
     }
-
-private:
-    template <class S, class F>
-    static void try_slot(S& slot, F& f) {
-        if constexpr (!std::is_same_v<S, int>) f(slot);
-    }
 };
-#undef ZIFRA_SLOT
 
 solver::solver() : state_(std::make_unique<state>()) {}
 solver::~solver() = default;

@@ -13,6 +13,21 @@ namespace zifra::core {
 ZIFRA_GEOMETRIES(ZIFRA_GEOMETRY_TYPE, )
 #undef ZIFRA_GEOMETRY_TYPE
 
+// All of them as one list of types, for what holds something of each.
+template <class... G>
+struct geometry_list {};
+
+namespace geometries_detail {
+// The list's entries each begin with a comma; a first entry of nothing
+// takes the first of them, and is left out here.
+template <class Nothing, class... G>
+using listed_after = geometry_list<G...>;
+}  // namespace geometries_detail
+
+#define ZIFRA_GEOMETRY_LISTED(unused, size, box_w, box_h) , geometry##size
+using all_geometries = geometries_detail::listed_after<void ZIFRA_GEOMETRIES(ZIFRA_GEOMETRY_LISTED, )>;
+#undef ZIFRA_GEOMETRY_LISTED
+
 }  // namespace zifra::core
 
 // Calls X(geometry) for each of them, smallest first.
