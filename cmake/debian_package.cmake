@@ -6,7 +6,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE zifra)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# dpkg-shlibdeps names the C and C++ runtime packages the programs need.
+# dpkg-shlibdeps names the runtime packages the programs need (the C library:
+# they carry the C++ runtime inside).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Debian wraps the long description at 80 columns; CPack indents each line
