@@ -73,6 +73,16 @@ template <class G>
 constexpr bool SAT_HANDOVER = G::SIZE >= 20;
 constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
 
+// Until the first grid is handed on, a branch the engine searches may hold
+// at most this many solutions, halved by level like the search's own. The
+// engine finds a branch's solutions one solve at a time, and a branch that
+// has more than it may hold is searched again sub-branch by sub-branch, so
+// holding 1,024 at the root cost a tight 25x25 grid of thousands of
+// solutions seconds before its first grid (a few tenths of a second with
+// 32). Once a grid is out the whole allowance applies, which spares most of
+// those searches again over the rest of the enumeration.
+constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
+
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
@@ -161,6 +171,7 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
     if (search_whole(depth, true)) return true;
     if (!handed_over) return false;
     held_.count = 0;
+    if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
     engine_->open(state_stack[0]);
     held_keeper keeper(*this);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);

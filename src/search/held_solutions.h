@@ -48,6 +48,12 @@ public:
         return WORK_AFTER_FIRST >> halvings;
     }
 
+    // Lowers the limit of the branch being held to most (at least one).
+    void hold_at_most(int most) {
+        if (most < 1) most = 1;
+        if (most < limit) limit = most;
+    }
+
     bool full() const { return count == limit; }
 
     // Zeros the row past its first length entries, up to the end of the
