@@ -28,7 +28,9 @@ namespace zifra {
 // Context (made when the thread starts: a solver, which keeps its search
 // state between items); deliver(result) takes the results in the order of
 // the items, on the calling thread. With one thread everything runs on the
-// calling thread.
+// calling thread, unless the run can be interrupted: then the work goes on
+// one thread of its own, so that the calling thread sees the interruption
+// while an item's work would not end.
 //
 // A batch is sized to take about a millisecond by the work seen so far: a
 // collection of quick puzzles goes in large batches, a few slow ones go one
@@ -54,7 +56,7 @@ void run_in_order(int threads, const std::function<std::optional<Item>()>& produ
                   const std::function<void(Result&)>& deliver,
                   const std::function<bool()>& interrupted = {}, const std::function<void()>& leave = {},
                   const std::function<bool()>& input_waits = {}) {
-    if (threads <= 1) {
+    if (threads <= 1 && !interrupted) {
         Context context;
         while (std::optional<Item> item = produce()) {
             Result r = work(*item, context);
