@@ -392,12 +392,18 @@ template <bool marks>
         if (s.open[b] & ~n.once) return false;
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            // A scan, not values_of: its exit is guessed wrong more often,
-            // but it takes less time (values_of here cost top1465, 17clue
-            // and serg-multi 2-5%).
+            // Under the crossings values_of, which has no exit to guess
+            // (2-3% faster on top1465 by clang); where the search keeps to
+            // cells of one value a scan, whose exit is guessed wrong more
+            // often but which takes less time there (values_of cost
+            // serg-multi 12%).
             int v = 0;
-            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
-            if (v == VALUES) return false;  // a peer filled just now took its value
+            if constexpr (marks) {
+                v = std::countr_zero(values_of(s, b, i));
+            } else {
+                while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
+            }
+            if (v >= VALUES) return false;  // a peer filled just now took its value
             fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
