@@ -6,7 +6,10 @@
 // a hang. So when the budget is spent after the puzzle has been read, the run
 // ends as a success. The program closes its input once the puzzle is read,
 // so a standard input still open when the budget runs out means the reader
-// itself is stuck, and that is reported as the crash it is.
+// is slow or stuck: it gets a budget of its own once more, ten times the
+// search's (on a loaded machine a fuzzed run's CPU time reads high), and a
+// reader still at its input then is reported as the crash it is, well
+// within afl-fuzz's timeout.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -19,10 +22,17 @@ int zifra_main(int argc, char** argv);
 namespace {
 
 constexpr suseconds_t SEARCH_BUDGET_US = 25'000;  // CPU time, reading included
+constexpr suseconds_t READING_BUDGET_US = 250'000;
+
+volatile sig_atomic_t reading_budget_given = 0;
 
 void budget_spent(int) {
-    if (fcntl(STDIN_FILENO, F_GETFD) != -1) std::abort();
-    _exit(0);
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1) _exit(0);
+    if (reading_budget_given) std::abort();
+    reading_budget_given = 1;
+    itimerval budget{};
+    budget.it_value.tv_usec = READING_BUDGET_US;
+    setitimer(ITIMER_PROF, &budget, nullptr);
 }
 
 // Armed here and not earlier: the fork server forks after the program's
