@@ -81,6 +81,19 @@ void sat_engine<G>::add_propagation_clauses(const grid_state<G>& root, grid_stat
     }
 }
 
+// The formula is the plain one on purpose. On the hardest 25x25 grids the
+// solver's work is a search of a hundred to two hundred thousand
+// conflicts, and a richer formula did not shorten it: a variable for each
+// line or column and box it crosses and value ("the box's value lies on
+// this line"), tied to its cells both ways, exactly one per line or column
+// and per box, which lets a learnt clause speak of locked values in one
+// literal, took 4% off the conflicts and added 18% to the time; with its
+// at-least-one clauses alone, no fewer conflicts and 5% more time; as the
+// only at-most-one of lines and boxes, in place of the pairs of cells, 8%
+// fewer conflicts and still more time. Nor did the solver's settings: of
+// elimination, chronological backtracking, subsumption, vivification and
+// probing turned off, or clause reduction, restarts and phases changed,
+// the best (no elimination) took 6-9% off the conflicts and no time.
 template <class G>
 void sat_engine<G>::open(const grid_state<G>& root) {
     constexpr const cell_tables<G>& t = cell_tables_of<G>;
