@@ -36,6 +36,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #ifdef ZIFRA_BANDS_BUILD_TUNED
+#include <immintrin.h>
 #include <smmintrin.h>
 #include <tmmintrin.h>
 #endif
@@ -289,9 +290,16 @@ bool tighten(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     // The three words are named, not indexed, so that they stay in registers.
     band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
     auto on_permutation = [](band& word) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+        // Each triad's cells gathered on its first, and those nine bits
+        // side by side: one instruction for three lookups.
+        constexpr band FIRST_OF_TRIADS = on_every_line(0b001001001);
+        unsigned triads = _pext_u32(word | word >> 1 | word >> 2, FIRST_OF_TRIADS);
+#else
         unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
                           unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
                           unsigned{tables.triads_of_line[word >> 18]} << 6;
+#endif
         band kept = tables.cells_on_permutation[triads];
         word &= kept;
         return kept != 0;
