@@ -624,12 +624,32 @@ bool hand_leaf(band_work& w) {
 // twice, side by side in one word: the line's nine at bits 0-8, the box's
 // as they lie in the band from bit 9, the column's nine (one bit of each
 // line of each band) from bit 36.
-int reach(const band_state& s, int b, int i) {
+// In the tuned build the columns' open cells are counted once for all the
+// cells looked at (open_down), four bits a column.
+struct column_counts {
+    std::uint64_t open_down = 0;
+};
+
+column_counts count_columns([[maybe_unused]] const band_state& s) {
+    column_counts c;
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    constexpr std::uint64_t NIBBLE_STARTS = 0x111111111;  // a column's bit to the low bit of its four
+    for (int b = 0; b < BANDS; ++b)
+        for (int k = 0; k < BAND_LINES; ++k) c.open_down += _pdep_u64(s.open[b] >> (9 * k) & LINE_CELLS, NIBBLE_STARTS);
+#endif
+    return c;
+}
+
+int reach(const band_state& s, [[maybe_unused]] const column_counts& c, int b, int i) {
     int x = tables.column_at[i];
     band line = s.open[b] >> tables.line_start[i] & LINE_CELLS, box = s.open[b] & tables.box_of[i];
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    return bit_count(line | std::uint64_t{box} << 9) + static_cast<int>(c.open_down >> (4 * x) & 15);
+#else
     band down = (s.open[0] >> x & COLUMN_CELLS) | (s.open[1] >> x & COLUMN_CELLS) << 1 |
                 (s.open[2] >> x & COLUMN_CELLS) << 2;
     return bit_count(line | std::uint64_t{box} << 9 | std::uint64_t{down} << 36);
+#endif
 }
 
 // The fewest ways on: of the open cells with two values, the one whose
@@ -652,10 +672,11 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     }
     if (any_two) {
         int best = -1;
+        column_counts columns = count_columns(s);
         for (int b = 0; b < BANDS; ++b)
             for (band m = two[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
-                int r = reach(s, b, i);
+                int r = reach(s, columns, b, i);
                 if (r > best) {
                     best = r;
                     b_out = b;
