@@ -620,10 +620,6 @@ bool hand_leaf(band_work& w) {
     return w.sink->take_solution(row, 0);
 }
 
-// The open cells of cell i's line, box and column, those in two of them
-// twice, side by side in one word: the line's nine at bits 0-8, the box's
-// as they lie in the band from bit 9, the column's nine (one bit of each
-// line of each band) from bit 36.
 // In the tuned build the columns' open cells are counted once for all the
 // cells looked at (open_down), four bits a column.
 struct column_counts {
@@ -640,6 +636,11 @@ column_counts count_columns([[maybe_unused]] const band_state& s) {
     return c;
 }
 
+// The open cells of cell i's line, box and column, those in two of them
+// twice: counted side by side in one word, the line's nine at bits 0-8, the
+// box's as they lie in the band from bit 9, the column's nine (one bit of
+// each line of each band) from bit 36, or in the tuned build the column's
+// from c.
 int reach(const band_state& s, [[maybe_unused]] const column_counts& c, int b, int i) {
     int x = tables.column_at[i];
     band line = s.open[b] >> tables.line_start[i] & LINE_CELLS, box = s.open[b] & tables.box_of[i];
