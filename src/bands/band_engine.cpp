@@ -96,6 +96,12 @@ struct quad {
 };
 #endif
 
+#ifdef __SSE2__
+// For each lane of a vector, the mask of that lane alone.
+alignas(16) constexpr band lane_masks[quad::LANES][quad::LANES] = {
+    {~band{0}, 0, 0, 0}, {0, ~band{0}, 0, 0}, {0, 0, ~band{0}, 0}, {0, 0, 0, ~band{0}}};
+#endif
+
 // Whether every cell is filled: a grid filled is a solution (see band_rules).
 bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2]) == 0; }
 
@@ -138,9 +144,29 @@ template <bool marks = true, bool sole_value = false>
         if constexpr (marks) w.changed_places |= tables.every_third_bit[emptied] << b;
     }
     // The column leaves every band, and v's own band gets the cell back.
+    // After the vector writes above, by whole vectors too: a vector read of
+    // words just written one by one waits until they reach the cache, and
+    // the band is mostly read so soon after (3% faster on top1465 and
+    // peer-counts, with 4% more instructions). A cell of one value is
+    // written word by word, which measured faster.
     band column = tables.column_of[i];
-    for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
-    values[v] = (values[v] & ~tables.peers[i]) | bit;
+#ifdef __SSE2__
+    if constexpr (!sole_value) {
+        const int at = v & -quad::LANES;
+        const quad::vec lane_v = quad::load(lane_masks[v % quad::LANES]);
+        band* own = values + at;
+        quad::store(own, (quad::load(own) & ~(lane_v & quad::all(tables.peers[i]))) | (lane_v & quad::all(bit)));
+        const quad::vec column_of_v = lane_v & quad::all(column);
+        band* next = s.places[b == BANDS - 1 ? 0 : b + 1] + at;
+        band* previous = s.places[b == 0 ? BANDS - 1 : b - 1] + at;
+        quad::store(next, quad::load(next) & ~column_of_v);
+        quad::store(previous, quad::load(previous) & ~column_of_v);
+    } else
+#endif
+    {
+        for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
+        values[v] = (values[v] & ~tables.peers[i]) | bit;
+    }
     s.open[b] &= ~bit;
     w.filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
     if constexpr (marks) w.changed_places |= EVERY_BAND << (3 * v);
