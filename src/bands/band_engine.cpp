@@ -424,20 +424,27 @@ template <bool marks>
     for (int b = 0; b < BANDS; ++b) {
         value_coverage n = coverage_of(s.places[b]);
         if (s.open[b] & ~n.once) return false;
+#ifdef __SSE2__
+        // Each cell's one value is found in the vectors the look read, not
+        // in the band as the fills before it left it: they write it word by
+        // word, and a vector read would wait for those writes to reach the
+        // cache. A fill since can only have taken that value, leaving none.
+        const quad::vec looked[3] = {quad::load(s.places[b]), quad::load(s.places[b] + quad::LANES),
+                                     quad::load(s.places[b] + 2 * quad::LANES)};
+#endif
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            // Under the crossings values_of, which has no exit to guess
-            // (2-3% faster on top1465 by clang); where the search keeps to
-            // cells of one value a scan, whose exit is guessed wrong more
-            // often but which takes less time there (values_of cost
-            // serg-multi 12%).
+#ifdef __SSE2__
+            quad::vec cell = quad::all(band{1} << i);
+            int v = std::countr_zero(quad::lanes_of(quad::equal(looked[0] & cell, cell)) |
+                                     quad::lanes_of(quad::equal(looked[1] & cell, cell)) << quad::LANES |
+                                     quad::lanes_of(quad::equal(looked[2] & cell, cell)) << 2 * quad::LANES);
+            if (!(s.places[b][v] >> i & 1)) return false;  // a peer filled just now took its value
+#else
             int v = 0;
-            if constexpr (marks) {
-                v = std::countr_zero(values_of(s, b, i));
-            } else {
-                while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
-            }
+            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v >= VALUES) return false;  // a peer filled just now took its value
+#endif
             fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
