@@ -147,7 +147,7 @@ template <bool marks = true, bool sole_value = false>
     // After the vector writes above, by whole vectors too: a vector read of
     // words just written one by one waits until they reach the cache, and
     // the band is mostly read so soon after (3% faster on top1465 and
-    // peer-counts, with 4% more instructions). A cell of one value is
+    // peer-counts, with 5% more instructions). A cell of one value is
     // written word by word, which measured faster.
     band column = tables.column_of[i];
 #ifdef __SSE2__
