@@ -36,6 +36,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #ifdef ZIFRA_BANDS_BUILD_TUNED
+#include <immintrin.h>
 #include <smmintrin.h>
 #include <tmmintrin.h>
 #endif
@@ -95,6 +96,12 @@ struct quad {
 };
 #endif
 
+#ifdef __SSE2__
+// For each lane of a vector, the mask of that lane alone.
+alignas(16) constexpr band lane_masks[quad::LANES][quad::LANES] = {
+    {~band{0}, 0, 0, 0}, {0, ~band{0}, 0, 0}, {0, 0, ~band{0}, 0}, {0, 0, 0, ~band{0}}};
+#endif
+
 // Whether every cell is filled: a grid filled is a solution (see band_rules).
 bool is_filled(const band_state& s) { return (s.open[0] | s.open[1] | s.open[2]) == 0; }
 
@@ -137,9 +144,29 @@ template <bool marks = true, bool sole_value = false>
         if constexpr (marks) w.changed_places |= tables.every_third_bit[emptied] << b;
     }
     // The column leaves every band, and v's own band gets the cell back.
+    // After the vector writes above, by whole vectors too: a vector read of
+    // words just written one by one waits until they reach the cache, and
+    // the band is mostly read so soon after (3% faster on top1465 and
+    // peer-counts, with 5% more instructions). A cell of one value is
+    // written word by word, which measured faster.
     band column = tables.column_of[i];
-    for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
-    values[v] = (values[v] & ~tables.peers[i]) | bit;
+#ifdef __SSE2__
+    if constexpr (!sole_value) {
+        const int at = v & -quad::LANES;
+        const quad::vec lane_v = quad::load(lane_masks[v % quad::LANES]);
+        band* own = values + at;
+        quad::store(own, (quad::load(own) & ~(lane_v & quad::all(tables.peers[i]))) | (lane_v & quad::all(bit)));
+        const quad::vec column_of_v = lane_v & quad::all(column);
+        band* next = s.places[b == BANDS - 1 ? 0 : b + 1] + at;
+        band* previous = s.places[b == 0 ? BANDS - 1 : b - 1] + at;
+        quad::store(next, quad::load(next) & ~column_of_v);
+        quad::store(previous, quad::load(previous) & ~column_of_v);
+    } else
+#endif
+    {
+        for (int any = 0; any < BANDS; ++any) s.places[any][v] &= ~column;
+        values[v] = (values[v] & ~tables.peers[i]) | bit;
+    }
     s.open[b] &= ~bit;
     w.filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
     if constexpr (marks) w.changed_places |= EVERY_BAND << (3 * v);
@@ -289,9 +316,16 @@ bool tighten(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     // The three words are named, not indexed, so that they stay in registers.
     band w0 = s.places[0][v], w1 = s.places[1][v], w2 = s.places[2][v];
     auto on_permutation = [](band& word) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+        // Each triad's cells gathered on its first, and those nine bits
+        // side by side: one instruction for three lookups.
+        constexpr band FIRST_OF_TRIADS = on_every_line(0b001001001);
+        unsigned triads = _pext_u32(word | word >> 1 | word >> 2, FIRST_OF_TRIADS);
+#else
         unsigned triads = unsigned{tables.triads_of_line[word & LINE_CELLS]} |
                           unsigned{tables.triads_of_line[word >> 9 & LINE_CELLS]} << 3 |
                           unsigned{tables.triads_of_line[word >> 18]} << 6;
+#endif
         band kept = tables.cells_on_permutation[triads];
         word &= kept;
         return kept != 0;
@@ -390,20 +424,27 @@ template <bool marks>
     for (int b = 0; b < BANDS; ++b) {
         value_coverage n = coverage_of(s.places[b]);
         if (s.open[b] & ~n.once) return false;
+#ifdef __SSE2__
+        // Each cell's one value is found in the vectors the look read, not
+        // in the band as the fills before it left it: they write it word by
+        // word, and a vector read would wait for those writes to reach the
+        // cache. A fill since can only have taken that value, leaving none.
+        const quad::vec looked[3] = {quad::load(s.places[b]), quad::load(s.places[b] + quad::LANES),
+                                     quad::load(s.places[b] + 2 * quad::LANES)};
+#endif
         for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
-            // Under the crossings values_of, which has no exit to guess
-            // (2-3% faster on top1465 by clang); where the search keeps to
-            // cells of one value a scan, whose exit is guessed wrong more
-            // often but which takes less time there (values_of cost
-            // serg-multi 12%).
+#ifdef __SSE2__
+            quad::vec cell = quad::all(band{1} << i);
+            int v = std::countr_zero(quad::lanes_of(quad::equal(looked[0] & cell, cell)) |
+                                     quad::lanes_of(quad::equal(looked[1] & cell, cell)) << quad::LANES |
+                                     quad::lanes_of(quad::equal(looked[2] & cell, cell)) << 2 * quad::LANES);
+            if (!(s.places[b][v] >> i & 1)) return false;  // a peer filled just now took its value
+#else
             int v = 0;
-            if constexpr (marks) {
-                v = std::countr_zero(values_of(s, b, i));
-            } else {
-                while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
-            }
+            while (v < VALUES && !(s.places[b][v] >> i & 1)) ++v;
             if (v >= VALUES) return false;  // a peer filled just now took its value
+#endif
             fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
@@ -612,16 +653,37 @@ bool hand_leaf(band_work& w) {
     return w.sink->take_solution(row, 0);
 }
 
+// In the tuned build the columns' open cells are counted once for all the
+// cells looked at (open_down), four bits a column.
+struct column_counts {
+    std::uint64_t open_down = 0;
+};
+
+column_counts count_columns([[maybe_unused]] const band_state& s) {
+    column_counts c;
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    constexpr std::uint64_t NIBBLE_STARTS = 0x111111111;  // a column's bit to the low bit of its four
+    for (int b = 0; b < BANDS; ++b)
+        for (int k = 0; k < BAND_LINES; ++k) c.open_down += _pdep_u64(s.open[b] >> (9 * k) & LINE_CELLS, NIBBLE_STARTS);
+#endif
+    return c;
+}
+
 // The open cells of cell i's line, box and column, those in two of them
-// twice, side by side in one word: the line's nine at bits 0-8, the box's
-// as they lie in the band from bit 9, the column's nine (one bit of each
-// line of each band) from bit 36.
-int reach(const band_state& s, int b, int i) {
+// twice: counted side by side in one word, the line's nine at bits 0-8, the
+// box's as they lie in the band from bit 9, the column's nine (one bit of
+// each line of each band) from bit 36, or in the tuned build the column's
+// from c.
+int reach(const band_state& s, [[maybe_unused]] const column_counts& c, int b, int i) {
     int x = tables.column_at[i];
     band line = s.open[b] >> tables.line_start[i] & LINE_CELLS, box = s.open[b] & tables.box_of[i];
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    return bit_count(line | std::uint64_t{box} << 9) + static_cast<int>(c.open_down >> (4 * x) & 15);
+#else
     band down = (s.open[0] >> x & COLUMN_CELLS) | (s.open[1] >> x & COLUMN_CELLS) << 1 |
                 (s.open[2] >> x & COLUMN_CELLS) << 2;
     return bit_count(line | std::uint64_t{box} << 9 | std::uint64_t{down} << 36);
+#endif
 }
 
 // The fewest ways on: of the open cells with two values, the one whose
@@ -644,10 +706,11 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     }
     if (any_two) {
         int best = -1;
+        column_counts columns = count_columns(s);
         for (int b = 0; b < BANDS; ++b)
             for (band m = two[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
-                int r = reach(s, b, i);
+                int r = reach(s, columns, b, i);
                 if (r > best) {
                     best = r;
                     b_out = b;
