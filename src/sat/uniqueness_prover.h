@@ -10,8 +10,9 @@
 // Each puzzle gets a formula of its own, over the candidates the singles
 // leave: on a 25x25 grid short of a given at under 300 givens that is some
 // 1,800 variables, where one solver kept across the puzzles with the givens
-// assumed works through all 15,625 and every clause of the rules, and took
-// about four times as long, for all it learns across them. The proofs left
+// assumed works through all 15,625 and every clause of the rules; for all
+// it learns across them, it took three times as long on the slowest minimal
+// puzzle tried, and a fifth to a third longer on others. The proofs left
 // are hard grids still: near half the cells given is where the rules
 // constrain least and search most.
 //
