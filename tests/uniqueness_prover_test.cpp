@@ -23,7 +23,14 @@ std::vector<int> pattern_grid(int n, int box_w, int box_h) {
 
 TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
     if (!zifra::core::uniqueness_prover::available()) GTEST_SKIP() << "built without the SAT library";
-    for (zifra::geometry shape : {zifra::geometry{9, 3, 3}, zifra::geometry{12, 4, 3}}) {
+    // Cells taken one at a time, and several at once: then the singles may
+    // fill some of the taken cells, with the known value or another.
+    struct taking {
+        zifra::geometry shape;
+        int at_once;
+    };
+    for (taking t : {taking{{9, 3, 3}, 1}, taking{{12, 4, 3}, 1}, taking{{9, 3, 3}, 3}, taking{{12, 4, 3}, 4}}) {
+        const zifra::geometry shape = t.shape;
         zifra::puzzle p{shape, pattern_grid(shape.size, shape.box_w, shape.box_h)};
         zifra::core::uniqueness_prover prover(shape.size, shape.box_w, shape.box_h, p.cells);
         zifra::solver s;
@@ -31,15 +38,20 @@ TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
         // A stride prime to the cell count visits every cell, in an order
         // that is not line by line.
         const int cells = shape.size * shape.size;
-        for (int k = 0, cell = 0; k < cells; ++k, cell = (cell + 7) % cells) {
-            int value = p.cells[static_cast<std::size_t>(cell)];
-            p.cells[static_cast<std::size_t>(cell)] = 0;
+        for (int k = 0, cell = 0; k < cells;) {
+            std::vector<int> group, values;
+            for (; k < cells && static_cast<int>(group.size()) < t.at_once; ++k, cell = (cell + 7) % cells) {
+                group.push_back(cell);
+                values.push_back(p.cells[static_cast<std::size_t>(cell)]);
+                p.cells[static_cast<std::size_t>(cell)] = 0;
+            }
             bool unique = s.count(p, 2).solutions == 1;
-            ASSERT_EQ(prover.unique_after_taking(p.cells, {cell}), unique) << shape.size << " cell " << cell;
+            ASSERT_EQ(prover.unique_after_taking(p.cells, group), unique)
+                << shape.size << " taking " << t.at_once << " from cell " << group[0];
             if (unique) {
                 ++taken;
             } else {
-                p.cells[static_cast<std::size_t>(cell)] = value;
+                for (std::size_t i = 0; i < group.size(); ++i) p.cells[static_cast<std::size_t>(group[i])] = values[i];
                 ++kept;
             }
         }

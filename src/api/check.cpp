@@ -27,8 +27,9 @@ check_result check(solver& s, const puzzle& p, bool minimal) {
     // Each given whose removal keeps the solution unique is not needed.
     c.minimality_checked = true;
     // On the largest grids the puzzles without one given are often hard,
-    // and proved one after another by a prover that knows the solution and
-    // keeps what it learns (uniqueness_prover.h); elsewhere each is counted.
+    // and proved by a prover that knows the solution, so that a second one
+    // must differ in the cell emptied (uniqueness_prover.h); elsewhere each
+    // is counted.
     std::unique_ptr<core::uniqueness_prover> prover;
     if (core::uniqueness_prover::serves(p.shape.size))
         prover = std::make_unique<core::uniqueness_prover>(p.shape.size, p.shape.box_w, p.shape.box_h, r.first);

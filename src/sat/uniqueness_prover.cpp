@@ -1,6 +1,9 @@
-// x is a variable, the literal "cell holds value": one per cell and value,
-// cell * size + value, so 1 to size * size * size.
+// x is a variable, the literal "cell holds value", only for the cells and
+// values the singles leave open; a fresh formula for each puzzle.
 #include "uniqueness_prover.h"
+
+#include <algorithm>
+#include <memory>
 
 #ifdef ZIFRA_CADICAL
 #include <cadical.hpp>
@@ -8,90 +11,173 @@
 
 namespace zifra::core {
 
-#ifdef ZIFRA_CADICAL
-
-namespace {
-
-// Exactly one of the literals: one clause that takes one, and a clause per
-// pair that forbids both.
-void exactly_one(CaDiCaL::Solver& sat, const std::vector<int>& literals) {
-    for (int x : literals) sat.add(x);
-    sat.add(0);
-    for (std::size_t a = 0; a < literals.size(); ++a)
-        for (std::size_t b = a + 1; b < literals.size(); ++b) {
-            sat.add(-literals[a]);
-            sat.add(-literals[b]);
-            sat.add(0);
-        }
-}
-
-}  // namespace
-
 uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vector<int>& solution)
-    : solver(new CaDiCaL::Solver), size(n), solution_(solution) {
-    CaDiCaL::Solver& sat = *solver;
-    sat.set("quiet", 1);  // it must never write among the program's output
-    // Most proofs of a minimal puzzle end in a second solution, which the
-    // solver's stable mode (target phases, few restarts) finds sooner: a
-    // fifth off a check of a minimal 25x25 puzzle.
-    sat.set("stabilizeonly", 1);
-    const int cells = n * n;
-    std::vector<int> literals;
-    for (int cell = 0; cell < cells; ++cell) {
-        literals.clear();
-        for (int v = 1; v <= n; ++v) literals.push_back(variable(cell, v));
-        exactly_one(sat, literals);
-    }
-    // The units: lines, columns and boxes, each a value once.
+    : size(n), solution_(solution), units_(static_cast<std::size_t>(3 * n)), peers_(solution.size()) {
     for (int u = 0; u < 3 * n; ++u)
-        for (int v = 1; v <= n; ++v) {
-            literals.clear();
-            for (int k = 0; k < n; ++k) {
-                int x = 0, y = 0;
-                if (u < n) {
-                    x = k, y = u;
-                } else if (u < 2 * n) {
-                    x = u - n, y = k;
-                } else {
-                    int box = u - 2 * n, stacks = n / box_w;
-                    x = box % stacks * box_w + k % box_w;
-                    y = box / stacks * box_h + k / box_w;
-                }
-                literals.push_back(variable(y * n + x, v));
+        for (int k = 0; k < n; ++k) {
+            int x = 0, y = 0;
+            if (u < n) {
+                x = k, y = u;
+            } else if (u < 2 * n) {
+                x = u - n, y = k;
+            } else {
+                int box = u - 2 * n, stacks = n / box_w;
+                x = box % stacks * box_w + k % box_w;
+                y = box / stacks * box_h + k / box_w;
             }
-            exactly_one(sat, literals);
+            units_[static_cast<std::size_t>(u)].push_back(y * n + x);
         }
-    // Every variable may be assumed later: none is eliminated, which would
-    // otherwise be undone (its clauses restored) at each such assumption.
-    for (int x = 1; x <= cells * n; ++x) sat.freeze(x);
-    // A second solution of a puzzle short of a given mostly differs from
-    // the known one in a few cells only, so the search for one starts at
-    // the known solution, which the constraint pushes it off. Without, a
-    // check of a minimal 25x25 puzzle took over three times as long.
-    for (int cell = 0; cell < cells; ++cell)
-        for (int v = 1; v <= n; ++v)
-            sat.phase(v == solution[static_cast<std::size_t>(cell)] ? variable(cell, v) : -variable(cell, v));
+    for (const auto& unit : units_)
+        for (int cell : unit)
+            for (int peer : unit)
+                if (peer != cell) peers_[static_cast<std::size_t>(cell)].push_back(peer);
+    for (auto& p : peers_) {
+        std::sort(p.begin(), p.end());
+        p.erase(std::unique(p.begin(), p.end()), p.end());
+    }
 }
 
-uniqueness_prover::~uniqueness_prover() { delete solver; }
+uniqueness_prover::~uniqueness_prover() = default;
+
+// Places lone candidates and hidden singles until none is left. Returns
+// false when a cell is left without a candidate or a value without a place.
+bool uniqueness_prover::place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const {
+    auto place = [&](int cell) {
+        placed[static_cast<std::size_t>(cell)] = 1;
+        mask value = candidates[static_cast<std::size_t>(cell)];
+        for (int peer : peers_[static_cast<std::size_t>(cell)])
+            if ((candidates[static_cast<std::size_t>(peer)] &= ~value) == 0) return false;
+        return true;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t cell = 0; cell < candidates.size(); ++cell) {
+            if (candidates[cell] == 0) return false;
+            if (placed[cell] || (candidates[cell] & (candidates[cell] - 1)) != 0) continue;
+            if (!place(static_cast<int>(cell))) return false;
+            changed = true;
+        }
+        for (const auto& unit : units_) {
+            // Values seen once and more than once in the unit's cells.
+            mask once = 0, twice = 0;
+            for (int cell : unit) {
+                mask m = candidates[static_cast<std::size_t>(cell)];
+                twice |= once & m;
+                once |= m;
+            }
+            if (once != (mask{1} << size) - 1) return false;
+            mask single = once & ~twice;
+            for (int cell : unit) {
+                mask m = candidates[static_cast<std::size_t>(cell)] & single;
+                if (m == 0 || placed[static_cast<std::size_t>(cell)]) continue;
+                if ((m & (m - 1)) != 0) return false;  // two values with their only place here
+                candidates[static_cast<std::size_t>(cell)] = m;
+                if (!place(cell)) return false;
+                changed = true;
+            }
+        }
+    }
+    return true;
+}
+
+#ifdef ZIFRA_CADICAL
 
 bool uniqueness_prover::available() { return true; }
 
 bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const std::vector<int>& taken) {
+    const mask all = (mask{1} << size) - 1;
+    auto bit = [](int value) { return mask{1} << (value - 1); };
+    std::vector<mask> candidates(cells.size(), all);
     for (std::size_t cell = 0; cell < cells.size(); ++cell)
-        if (cells[cell] != 0) solver->assume(variable(static_cast<int>(cell), cells[cell]));
-    for (int cell : taken) solver->constrain(-variable(cell, solution_[static_cast<std::size_t>(cell)]));
-    solver->constrain(0);
-    return solver->solve() == 20;
+        if (cells[cell] != 0) candidates[cell] = bit(cells[cell]);
+    // A second solution of a puzzle short of one given differs there.
+    if (taken.size() == 1) candidates[static_cast<std::size_t>(taken[0])] &= ~bit(solution_[static_cast<std::size_t>(taken[0])]);
+    std::vector<char> placed(cells.size(), 0);
+    if (!place_singles(candidates, placed)) return true;
+
+    // A taken cell the singles fill, or that has lost its known value,
+    // decides the constraint "one of the taken cells differs" at once.
+    bool differs = false;
+    std::vector<int> open_taken;
+    for (int cell : taken) {
+        mask known = bit(solution_[static_cast<std::size_t>(cell)]);
+        if (placed[static_cast<std::size_t>(cell)]) {
+            if (candidates[static_cast<std::size_t>(cell)] != known) differs = true;
+        } else if ((candidates[static_cast<std::size_t>(cell)] & known) == 0) {
+            differs = true;
+        } else {
+            open_taken.push_back(cell);
+        }
+    }
+    if (!differs && open_taken.empty()) return true;
+    if (std::all_of(placed.begin(), placed.end(), [](char p) { return p != 0; })) return !differs;
+
+    std::vector<int> variables(cells.size() * static_cast<std::size_t>(size), 0);
+    auto variable = [&](int cell, int value) -> int& {
+        return variables[static_cast<std::size_t>(cell * size + value - 1)];
+    };
+    int count = 0;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (!placed[cell])
+            for (int v = 1; v <= size; ++v)
+                if (candidates[cell] & bit(v)) variable(static_cast<int>(cell), v) = ++count;
+
+    auto sat = std::make_unique<CaDiCaL::Solver>();
+    sat->set("quiet", 1);  // it must never write among the program's output
+    // Most proofs of a minimal puzzle end in a second solution, which the
+    // solver's stable mode (target phases, few restarts) finds sooner.
+    sat->set("stabilizeonly", 1);
+    std::vector<int> literals;
+    // Exactly one of the literals: one clause that takes one, and a clause
+    // per pair that forbids both.
+    auto exactly_one = [&] {
+        for (int x : literals) sat->add(x);
+        sat->add(0);
+        for (std::size_t a = 0; a < literals.size(); ++a)
+            for (std::size_t b = a + 1; b < literals.size(); ++b) {
+                sat->add(-literals[a]);
+                sat->add(-literals[b]);
+                sat->add(0);
+            }
+    };
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        if (placed[cell]) continue;
+        literals.clear();
+        for (int v = 1; v <= size; ++v)
+            if (int x = variable(static_cast<int>(cell), v)) literals.push_back(x);
+        exactly_one();
+    }
+    // A value a placed cell holds has no variable left in its units, whose
+    // other values each take one place (an empty clause if none is left).
+    for (const auto& unit : units_) {
+        mask held = 0;
+        for (int cell : unit)
+            if (placed[static_cast<std::size_t>(cell)]) held |= candidates[static_cast<std::size_t>(cell)];
+        for (int v = 1; v <= size; ++v) {
+            if (held & bit(v)) continue;
+            literals.clear();
+            for (int cell : unit)
+                if (int x = variable(cell, v)) literals.push_back(x);
+            exactly_one();
+        }
+    }
+    if (!differs) {
+        for (int cell : open_taken) sat->add(-variable(cell, solution_[static_cast<std::size_t>(cell)]));
+        sat->add(0);
+    }
+    // A second solution mostly differs from the known one in a part of the
+    // grid only, so the search for one starts at the known solution.
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        for (int v = 1; v <= size; ++v)
+            if (int x = variable(static_cast<int>(cell), v)) sat->phase(v == solution_[cell] ? x : -x);
+    return sat->solve() == 20;
 }
 
 #else
 
-uniqueness_prover::uniqueness_prover(int, int, int, const std::vector<int>&) {}
-uniqueness_prover::~uniqueness_prover() = default;
 bool uniqueness_prover::available() { return false; }
 bool uniqueness_prover::unique_after_taking(const std::vector<int>&, const std::vector<int>&) {
-    return solver != nullptr;  // never made
+    return false;  // never made
 }
 
 #endif

@@ -1,25 +1,27 @@
 // Proofs that a puzzle of one solution keeps it as its only one when some of
-// its givens are taken away, by a SAT solver kept across the many such
-// puzzles that making or checking a minimal puzzle tries. A second solution
-// of the smaller puzzle agrees with every given left, and differs from the
-// known solution in one of the cells taken (else it would solve the puzzle
-// before, which has one solution): so the formula of the grid's rules, with
-// the givens left assumed and that clause as a constraint of the one solve,
-// has a model exactly when the removal breaks uniqueness. That clause is far
-// stronger than one forbidding the known solution (a single cell taken makes
-// it a unit), and what one proof learns (clauses that follow from the rules
-// alone) serves every later one. The search's own count proves each puzzle
-// afresh, and the last ones are hard grids: minutes a 25x25 puzzle.
+// its givens are taken away, by a SAT solver, for the many such puzzles that
+// making or checking a minimal puzzle tries. A second solution of the
+// smaller puzzle agrees with every given left, and differs from the known
+// solution in one of the cells taken (else it would solve the puzzle before,
+// which has one solution): so the formula of the grid's rules, the givens
+// left and that clause has a model exactly when the removal breaks
+// uniqueness. A single cell taken loses its known value outright.
+//
+// Each puzzle gets a formula of its own, over the candidates the singles
+// leave: on a 25x25 grid short of a given at under 300 givens that is some
+// 1,800 variables, where one solver kept across the puzzles with the givens
+// assumed works through all 15,625 and every clause of the rules; for all
+// it learns across them, it took three times as long on the slowest minimal
+// puzzle tried, and a fifth to a third longer on others. The proofs left
+// are hard grids still: near half the cells given is where the rules
+// constrain least and search most.
 //
 // Only in builds that have the library (SAT_ENGINE); elsewhere available()
 // is false and no caller makes one.
 #pragma once
 
+#include <cstdint>
 #include <vector>
-
-namespace CaDiCaL {
-class Solver;
-}
 
 namespace zifra::core {
 
@@ -47,11 +49,14 @@ public:
 private:
     static constexpr int SMALLEST_SERVED = 20;
 
-    CaDiCaL::Solver* solver = nullptr;
+    using mask = std::uint32_t;  // bit v - 1 for value v
+
     int size = 0;
     std::vector<int> solution_;
+    std::vector<std::vector<int>> units_;  // lines, columns, boxes: their cells
+    std::vector<std::vector<int>> peers_;  // of each cell, the others of its units
 
-    int variable(int cell, int value) const { return cell * size + value; }
+    bool place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const;
 };
 
 }  // namespace zifra::core
