@@ -80,7 +80,12 @@ constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
 // holding 1,024 at the root cost a tight 25x25 grid of thousands of
 // solutions seconds before its first grid (a few tenths of a second with
 // 32). Once a grid is out the whole allowance applies, which spares most of
-// those searches again over the rest of the enumeration.
+// those searches again over the rest of the enumeration: halved then only
+// by the levels above that gave up with their whole allowance, not by
+// those that gave up holding less, which proved nothing of how many
+// solutions lie below them (a 25x25 grid of 1,321 solutions, enumerated
+// past its first grid in branches of 32 to 1 by the levels the first grid
+// took, counted in 1.6 s instead of 1.0).
 constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 
 }  // namespace
@@ -171,7 +176,9 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
     if (search_whole(depth, true)) return true;
     if (!handed_over) return false;
     held_.count = 0;
+    int allowance = held_.limit;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
+    held_below_allowance = held_.limit < allowance;
     engine_->open(state_stack[0]);
     held_keeper keeper(*this);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
@@ -185,13 +192,25 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
 // branches there have many solutions, and searching each only to give up
 // again cost a search per cell before the first grid (two seconds on a 25x25
 // grid of one given). Every later way is still searched as a whole first,
-// which proves a dead one empty.
+// which proves a dead one empty. full_give_ups: the levels above that gave
+// up with the whole allowance of their level (see
+// ENGINE_HELD_BEFORE_FIRST_GRID).
+//
+// Where the engine takes over, a first way is walked so from the first
+// level on until the first grid is out. The engine would find one of its
+// solutions and give up, holding so few then; but that first solution, in
+// a branch of values below those of every solution found so far, was the
+// slowest solve of the search (0.4 to 2 s on tight 25x25 grids), and the
+// walk has to go into the branch anyway.
 template <class G>
-bool general_solver<G>::search_in_order(int depth, int k, bool first_way) {
+bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups) {
     int halvings = halvings_at(depth);
-    if (!first_way || halvings < HALVINGS) {
-        placements_left = held_.start_holding(halvings);
+    bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
+    if (!first_way || !walk_at_once) {
+        placements_left = held_.start_holding(halvings, halvings_at(full_give_ups));
+        held_below_allowance = false;
         if (search_branch_whole(depth, halvings)) return held_.hand_over(*sink_, list_length, handed_);
+        if (!held_below_allowance) ++full_give_ups;
     }
     const grid_state<G>& s = state_stack[depth];
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;
@@ -201,7 +220,7 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way) {
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         state_stack[depth + 1] = s;
         if (propagation_.place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true)) {
-            if (!search_in_order(depth + 1, k + 1, first)) return false;
+            if (!search_in_order(depth + 1, k + 1, first, full_give_ups)) return false;
             first = false;
         }
     }
@@ -304,7 +323,7 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     bool loose = false;
     if (prepare_root(b, true, loose)) {
         sat_allowed = engine_ != nullptr && !loose;
-        search_in_order(0, 0, false);
+        search_in_order(0, 0, false, 0);
     }
     if (engine_ != nullptr) engine_->close();
     sink_ = nullptr;

@@ -72,6 +72,7 @@ private:
     bool sat_allowed = false;           // the branch engine may take over
     long long placements_before_sat = 0;
     bool handed_over = false;           // the last whole search gave up to the engine
+    bool held_below_allowance = false;  // the engine held fewer solutions than its level allows
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
     unsigned char first_solution[CELLS];  // of a count, by cell
@@ -82,7 +83,7 @@ private:
     bool search_whole(int depth, bool keep_state);
     bool hold(const unsigned char* value);
     bool search_branch_whole(int depth, int halvings);
-    bool search_in_order(int depth, int k, bool first_way);
+    bool search_in_order(int depth, int k, bool first_way, int full_give_ups);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
     long long count_solutions(const board<G>& b, long long limit, long long& branches, long long most_branches);

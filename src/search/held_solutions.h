@@ -40,13 +40,15 @@ public:
     int count = 0;
     int limit = 0;  // solutions the branch searched as a whole may hold
 
-    // Starts holding the solutions of a branch with the given halvings;
-    // returns the placements it may try once it holds one.
-    long long start_holding(int halvings) {
+    // Starts holding the solutions of a branch with the given halvings (of
+    // the solutions it may hold, held_halvings when they differ); returns
+    // the placements it may try once it holds one.
+    long long start_holding(int halvings, int held_halvings) {
         count = 0;
-        limit = HELD_SOLUTIONS >> halvings;
+        limit = HELD_SOLUTIONS >> held_halvings;
         return WORK_AFTER_FIRST >> halvings;
     }
+    long long start_holding(int halvings) { return start_holding(halvings, halvings); }
 
     // Lowers the limit of the branch being held to most (at least one).
     void hold_at_most(int most) {
