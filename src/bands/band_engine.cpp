@@ -419,9 +419,9 @@ inline unsigned values_of(const band_state& s, int b, int i) {
 }
 
 // Fills every open cell left with one value; false when a cell has none.
-template <bool marks>
+template <bool marks, bool unrolled>
 [[gnu::always_inline]] inline bool fill_naked_singles(band_work& w, band_state& s, bool& filled) {
-    for (int b = 0; b < BANDS; ++b) {
+    auto fill_band = [&](int b) __attribute__((always_inline)) {
         value_coverage n = coverage_of(s.places[b]);
         if (s.open[b] & ~n.once) return false;
 #ifdef __SSE2__
@@ -448,6 +448,20 @@ template <bool marks>
             fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
+        return true;
+    };
+    // Each band's look written out, its band a constant: 5% fewer
+    // instructions, 2-3% faster on top1465 and peer-counts. The singles
+    // rules' copy, which looks at the root alone, left as a loop measured
+    // faster on 17clue.
+    if constexpr (unrolled) {
+#pragma GCC unroll 3
+        for (int b = 0; b < BANDS; ++b)
+            if (!fill_band(b)) return false;
+    } else {
+#pragma GCC unroll 1
+        for (int b = 0; b < BANDS; ++b)
+            if (!fill_band(b)) return false;
     }
     return true;
 }
@@ -473,7 +487,8 @@ bool settle_by(band_work& w, band_state& s) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
-            if (!fill_naked_singles<applied == band_rules::tightening>(w, s, filled)) return false;
+            constexpr bool marks = applied == band_rules::tightening, unrolled = applied != band_rules::singles;
+            if (!fill_naked_singles<marks, unrolled>(w, s, filled)) return false;
         }
         if constexpr (applied == band_rules::singles) {
             w.changed_places = 0;
