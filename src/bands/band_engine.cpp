@@ -419,7 +419,7 @@ inline unsigned values_of(const band_state& s, int b, int i) {
 }
 
 // Fills every open cell left with one value; false when a cell has none.
-template <bool marks, bool unrolled>
+template <bool marks>
 [[gnu::always_inline]] inline bool fill_naked_singles(band_work& w, band_state& s, bool& filled) {
     auto fill_band = [&](int b) __attribute__((always_inline)) {
         value_coverage n = coverage_of(s.places[b]);
@@ -450,11 +450,11 @@ template <bool marks, bool unrolled>
         }
         return true;
     };
-    // Each band's look written out, its band a constant: 5% fewer
-    // instructions, 2-3% faster on top1465 and peer-counts. The singles
-    // rules' copy, which looks at the root alone, left as a loop measured
-    // faster on 17clue.
-    if constexpr (unrolled) {
+    // The crossings' copy with each band's look written out, its band a
+    // constant: 5% fewer instructions, 3% faster on top1465 and
+    // peer-counts. The other rules' copies measured faster left as a loop
+    // (serg-multi, 17clue).
+    if constexpr (marks) {
 #pragma GCC unroll 3
         for (int b = 0; b < BANDS; ++b)
             if (!fill_band(b)) return false;
@@ -487,8 +487,7 @@ bool settle_by(band_work& w, band_state& s) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
             // rules look at them all again after every round.
-            constexpr bool marks = applied == band_rules::tightening, unrolled = applied != band_rules::singles;
-            if (!fill_naked_singles<marks, unrolled>(w, s, filled)) return false;
+            if (!fill_naked_singles<applied == band_rules::tightening>(w, s, filled)) return false;
         }
         if constexpr (applied == band_rules::singles) {
             w.changed_places = 0;
