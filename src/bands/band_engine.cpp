@@ -719,18 +719,21 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
         any_two |= two[b] != 0;
     }
     if (any_two) {
+        // The reach above the cell's place, and that place counted down,
+        // so that the greatest key is the first cell of the greatest reach,
+        // taken without a branch the processor would often guess wrong.
+        constexpr int PLACES = 128;
         int best = -1;
         column_counts columns = count_columns(s);
         for (int b = 0; b < BANDS; ++b)
             for (band m = two[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
-                int r = reach(s, columns, b, i);
-                if (r > best) {
-                    best = r;
-                    b_out = b;
-                    i_out = i;
-                }
+                int key = PLACES * reach(s, columns, b, i) + (PLACES - 1 - (32 * b + i));
+                best = key > best ? key : best;
             }
+        int place = PLACES - 1 - best % PLACES;
+        b_out = place / 32;
+        i_out = place % 32;
         return true;
     }
     int best = VALUES + 1;
