@@ -359,7 +359,8 @@ bool tighten(band_work& w, band_state& s, int v, unsigned bands, bool& filled) {
     // Each band's lines with one open place are found at once, without a
     // branch per line (which the processor guesses wrong a third of the
     // time); a place a fill in the same band took away leaves its line
-    // without any.
+    // without any. Written out band by band (1-3% faster on top1465).
+#pragma GCC unroll 3
     for (int b = 0; b < BANDS; ++b)
         if (!fill_lone_places<true>(w, s, v, b, alone_on_line(s.places[b][v]), filled)) return false;
     w.changed_places &= ~(EVERY_BAND << (3 * v));
@@ -421,7 +422,7 @@ inline unsigned values_of(const band_state& s, int b, int i) {
 // Fills every open cell left with one value; false when a cell has none.
 template <bool marks>
 [[gnu::always_inline]] inline bool fill_naked_singles(band_work& w, band_state& s, bool& filled) {
-    for (int b = 0; b < BANDS; ++b) {
+    auto fill_band = [&](int b) __attribute__((always_inline)) {
         value_coverage n = coverage_of(s.places[b]);
         if (s.open[b] & ~n.once) return false;
 #ifdef __SSE2__
@@ -448,6 +449,20 @@ template <bool marks>
             fill_cell<marks, true>(w, s, v, b, i);
             filled = true;
         }
+        return true;
+    };
+    // The crossings' copy with each band's look written out, its band a
+    // constant: 5% fewer instructions, 3% faster on top1465 and
+    // peer-counts. The other rules' copies measured faster left as a loop
+    // (serg-multi, 17clue).
+    if constexpr (marks) {
+#pragma GCC unroll 3
+        for (int b = 0; b < BANDS; ++b)
+            if (!fill_band(b)) return false;
+    } else {
+#pragma GCC unroll 1
+        for (int b = 0; b < BANDS; ++b)
+            if (!fill_band(b)) return false;
     }
     return true;
 }
@@ -705,18 +720,21 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
         any_two |= two[b] != 0;
     }
     if (any_two) {
+        // The reach above the cell's place, and that place counted down,
+        // so that the greatest key is the first cell of the greatest reach,
+        // taken without a branch the processor would often guess wrong.
+        constexpr int PLACES = 128;
         int best = -1;
         column_counts columns = count_columns(s);
         for (int b = 0; b < BANDS; ++b)
             for (band m = two[b]; m != 0; m &= m - 1) {
                 int i = std::countr_zero(m);
-                int r = reach(s, columns, b, i);
-                if (r > best) {
-                    best = r;
-                    b_out = b;
-                    i_out = i;
-                }
+                int key = PLACES * reach(s, columns, b, i) + (PLACES - 1 - (32 * b + i));
+                best = key > best ? key : best;
             }
+        int place = PLACES - 1 - best % PLACES;
+        b_out = place / 32;
+        i_out = place % 32;
         return true;
     }
     int best = VALUES + 1;
