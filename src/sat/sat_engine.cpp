@@ -8,6 +8,8 @@
 #include <cadical.hpp>
 
 #include <vector>
+
+#include "exactly_one.h"
 #endif
 
 namespace zifra::core {
@@ -28,19 +30,6 @@ struct setting {
     int value;
 };
 constexpr setting SETTINGS[] = {{"quiet", 1}, {"stabilizeonly", 1}};
-
-// Exactly one of the literals: one clause that takes one, and a clause per
-// pair that forbids both.
-void exactly_one(CaDiCaL::Solver& sat, const int* literals, int count) {
-    for (int i = 0; i < count; ++i) sat.add(literals[i]);
-    sat.add(0);
-    for (int a = 0; a < count; ++a)
-        for (int b = a + 1; b < count; ++b) {
-            sat.add(-literals[a]);
-            sat.add(-literals[b]);
-            sat.add(0);
-        }
-}
 
 // What the search's own propagation draws from each candidate beyond unit
 // propagation, as clauses of two literals: the placement takes out y where
@@ -112,7 +101,7 @@ void sat_engine<G>::open(const grid_state<G>& root) {
             variable_of[cell][lowest_value(m)] = ++variables;
             literals[count++] = variables;
         }
-        exactly_one(sat, literals, count);
+        add_exactly_one(sat, literals, count);
     }
     // A value not yet in a unit goes into exactly one of its places there.
     for (int u = 0; u < cell_tables<G>::UNITS; ++u)
@@ -122,7 +111,7 @@ void sat_engine<G>::open(const grid_state<G>& root) {
                 int cell = t.unit_cells[u][std::countr_zero(m)];
                 if (open_at_root[cell]) literals[count++] = variable_of[cell][v];
             }
-            if (count > 0) exactly_one(sat, literals, count);
+            if (count > 0) add_exactly_one(sat, literals, count);
         }
     propagation_clauses_given = false;
 }

@@ -7,6 +7,8 @@
 
 #ifdef ZIFRA_CADICAL
 #include <cadical.hpp>
+
+#include "exactly_one.h"
 #endif
 
 namespace zifra::core {
@@ -128,18 +130,7 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     // solver's stable mode (target phases, few restarts) finds sooner.
     sat->set("stabilizeonly", 1);
     std::vector<int> literals;
-    // Exactly one of the literals: one clause that takes one, and a clause
-    // per pair that forbids both.
-    auto exactly_one = [&] {
-        for (int x : literals) sat->add(x);
-        sat->add(0);
-        for (std::size_t a = 0; a < literals.size(); ++a)
-            for (std::size_t b = a + 1; b < literals.size(); ++b) {
-                sat->add(-literals[a]);
-                sat->add(-literals[b]);
-                sat->add(0);
-            }
-    };
+    auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
         if (placed[cell]) continue;
         literals.clear();
