@@ -373,12 +373,10 @@ struct value_coverage {
     band once, twice, thrice;
 };
 
-[[gnu::always_inline]] inline value_coverage coverage_of(const band* values) {
 #ifdef __SSE2__
-    // Lane by lane over the three groups of four values, then across the
-    // lanes: pairs two apart, then neighbours.
-    const __m128i* lanes = reinterpret_cast<const __m128i*>(values);
-    __m128i a = _mm_load_si128(lanes), b = _mm_load_si128(lanes + 1), c = _mm_load_si128(lanes + 2);
+// Of a band's three vectors: lane by lane over the three groups of four
+// values, then across the lanes: pairs two apart, then neighbours.
+[[gnu::always_inline]] inline value_coverage coverage_of(__m128i a, __m128i b, __m128i c) {
     __m128i a_or_b = _mm_or_si128(a, b), a_and_b = _mm_and_si128(a, b);
     __m128i o = _mm_or_si128(a_or_b, c);
     __m128i t = _mm_or_si128(a_and_b, _mm_and_si128(a_or_b, c));
@@ -393,6 +391,12 @@ struct value_coverage {
     fold([](__m128i x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE(2, 3, 0, 1)); });
     return {static_cast<band>(_mm_cvtsi128_si32(o)), static_cast<band>(_mm_cvtsi128_si32(t)),
             static_cast<band>(_mm_cvtsi128_si32(h))};
+}
+#endif
+
+[[gnu::always_inline]] inline value_coverage coverage_of(const band* values) {
+#ifdef __SSE2__
+    return coverage_of(quad::load(values), quad::load(values + quad::LANES), quad::load(values + 2 * quad::LANES));
 #else
     value_coverage n{0, 0, 0};
     for (int v = 0; v < VALUES; ++v) {
@@ -454,7 +458,8 @@ template <bool marks>
     // The crossings' copy with each band's look written out, its band a
     // constant: 5% fewer instructions, 3% faster on top1465 and
     // peer-counts. The other rules' copies measured faster left as a loop
-    // (serg-multi, 17clue).
+    // (serg-multi, 17clue). With vectors the crossings take
+    // fill_naked_singles_held instead.
     if constexpr (marks) {
 #pragma GCC unroll 3
         for (int b = 0; b < BANDS; ++b)
@@ -466,6 +471,72 @@ template <bool marks>
     }
     return true;
 }
+
+#ifdef __SSE2__
+// Each value's lane, as a band's three vectors of lanes.
+struct lane_of_value_table {
+    alignas(16) band lanes[VALUES][VALUE_LANES];
+};
+constexpr lane_of_value_table lane_of_value = [] {
+    lane_of_value_table t{};
+    for (int v = 0; v < VALUES; ++v) t.lanes[v][v] = ~band{0};
+    return t;
+}();
+
+// The crossings' fills of cells left with one value, round after round
+// until a round fills none, with the state's places held in registers
+// throughout and written back once: a fill clears a column in every band,
+// and word by word those writes made the next band's vector read wait
+// until they reached the cache. A fill changes each of the nine vectors
+// under a mask of its value's lane, so that no vector is picked by the
+// value. Marks the filled values as fill_cell does; false when a cell has
+// no value left.
+[[gnu::always_inline]] inline bool fill_naked_singles_held(band_work& w, band_state& s) {
+    using vec = quad::vec;
+    constexpr int GROUPS = VALUE_LANES / quad::LANES;
+    vec p[BANDS][GROUPS];
+    for (int b = 0; b < BANDS; ++b)
+        for (int j = 0; j < GROUPS; ++j) p[b][j] = quad::load(s.places[b] + quad::LANES * j);
+    bool filled = true;
+    auto fill_band = [&]<int b>() __attribute__((always_inline)) {
+        constexpr int next = (b + 1) % BANDS, other = (b + 2) % BANDS;
+        value_coverage n = coverage_of(p[b][0], p[b][1], p[b][2]);
+        if (s.open[b] & ~n.once) return false;
+        for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
+            int i = std::countr_zero(single);
+            band bit = band{1} << i;
+            vec cell = quad::all(bit);
+            unsigned lanes = quad::lanes_of(quad::equal(p[b][0] & cell, cell)) |
+                             quad::lanes_of(quad::equal(p[b][1] & cell, cell)) << quad::LANES |
+                             quad::lanes_of(quad::equal(p[b][2] & cell, cell)) << 2 * quad::LANES;
+            if (lanes == 0) return false;  // a peer filled just now took its value
+            int v = std::countr_zero(lanes);
+            const vec column = quad::all(tables.column_of[i]), peers = quad::all(tables.peers[i]);
+            for (int j = 0; j < GROUPS; ++j) {
+                vec lane = quad::load(lane_of_value.lanes[v] + quad::LANES * j);
+                vec column_of_v = lane & column;
+                p[next][j] &= ~column_of_v;
+                p[other][j] &= ~column_of_v;
+                p[b][j] &= ~(lane & peers);
+            }
+            s.open[b] &= ~bit;
+            w.filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
+            w.changed_places |= EVERY_BAND << (3 * v);
+            filled = true;
+        }
+        return true;
+    };
+    while (filled && !is_filled(s)) {
+        filled = false;
+        if (!fill_band.template operator()<0>() || !fill_band.template operator()<1>() ||
+            !fill_band.template operator()<2>())
+            return false;
+    }
+    for (int b = 0; b < BANDS; ++b)
+        for (int j = 0; j < GROUPS; ++j) quad::store(s.places[b] + quad::LANES * j, p[b][j]);
+    return true;
+}
+#endif
 
 // The rules a propagation applies besides filling cells left with one
 // value: the crossings (tighten), the singles rules alone, or none. Every
@@ -484,6 +555,11 @@ bool settle_by(band_work& w, band_state& s) {
         // Cells left with one value are the most common find, and filling
         // them all before looking at the values' units looks at each value
         // once for all of them.
+#ifdef __SSE2__
+        if constexpr (applied == band_rules::tightening) {
+            if (!fill_naked_singles_held(w, s)) return false;
+        } else
+#endif
         for (bool filled = true; filled && !is_filled(s);) {
             filled = false;
             // Only the crossings look at the values that changed; the singles
