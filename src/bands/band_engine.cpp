@@ -497,12 +497,9 @@ constexpr lane_of_value_table lane_of_value = [] {
     vec p[BANDS][GROUPS];
     for (int b = 0; b < BANDS; ++b)
         for (int j = 0; j < GROUPS; ++j) p[b][j] = quad::load(s.places[b] + quad::LANES * j);
-    bool filled = true;
-    auto fill_band = [&]<int b>() __attribute__((always_inline)) {
+    auto fill_band = [&]<int b>(band single) __attribute__((always_inline)) {
         constexpr int next = (b + 1) % BANDS, other = (b + 2) % BANDS;
-        value_coverage n = coverage_of(p[b][0], p[b][1], p[b][2]);
-        if (s.open[b] & ~n.once) return false;
-        for (band single = s.open[b] & ~n.twice; single != 0; single &= single - 1) {
+        for (; single != 0; single &= single - 1) {
             int i = std::countr_zero(single);
             band bit = band{1} << i;
             vec cell = quad::all(bit);
@@ -522,14 +519,21 @@ constexpr lane_of_value_table lane_of_value = [] {
             s.open[b] &= ~bit;
             w.filled_values[BAND_ROW * b + i] = static_cast<signed char>(v + 1);
             w.changed_places |= EVERY_BAND << (3 * v);
-            filled = true;
         }
         return true;
     };
-    while (filled && !is_filled(s)) {
-        filled = false;
-        if (!fill_band.template operator()<0>() || !fill_band.template operator()<1>() ||
-            !fill_band.template operator()<2>())
+    // Each round looks at the three bands side by side, before any of its
+    // fills: the fills of cells left with one value reach the same state
+    // in any order, and a cell a fill leaves with one value waits for the
+    // next round.
+    while (!is_filled(s)) {
+        value_coverage n0 = coverage_of(p[0][0], p[0][1], p[0][2]), n1 = coverage_of(p[1][0], p[1][1], p[1][2]),
+                       n2 = coverage_of(p[2][0], p[2][1], p[2][2]);
+        if ((s.open[0] & ~n0.once) | (s.open[1] & ~n1.once) | (s.open[2] & ~n2.once)) return false;
+        band single0 = s.open[0] & ~n0.twice, single1 = s.open[1] & ~n1.twice, single2 = s.open[2] & ~n2.twice;
+        if ((single0 | single1 | single2) == 0) break;
+        if (!fill_band.template operator()<0>(single0) || !fill_band.template operator()<1>(single1) ||
+            !fill_band.template operator()<2>(single2))
             return false;
     }
     for (int b = 0; b < BANDS; ++b)
