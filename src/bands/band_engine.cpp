@@ -529,9 +529,14 @@ constexpr lane_of_value_table lane_of_value = [] {
     while (!is_filled(s)) {
         value_coverage n0 = coverage_of(p[0][0], p[0][1], p[0][2]), n1 = coverage_of(p[1][0], p[1][1], p[1][2]),
                        n2 = coverage_of(p[2][0], p[2][1], p[2][2]);
-        if ((s.open[0] & ~n0.once) | (s.open[1] & ~n1.once) | (s.open[2] & ~n2.once)) return false;
+        // Cells without value and cells of one value are looked for before
+        // either is tested, and a round that finds neither ends on one
+        // test: with the first tested on its own, the compiler finished
+        // the look for the second apart, and spilled half its vectors.
+        band none = (s.open[0] & ~n0.once) | (s.open[1] & ~n1.once) | (s.open[2] & ~n2.once);
         band single0 = s.open[0] & ~n0.twice, single1 = s.open[1] & ~n1.twice, single2 = s.open[2] & ~n2.twice;
-        if ((single0 | single1 | single2) == 0) break;
+        if ((none | single0 | single1 | single2) == 0) break;
+        if (none != 0) return false;
         if (!fill_band.template operator()<0>(single0) || !fill_band.template operator()<1>(single1) ||
             !fill_band.template operator()<2>(single2))
             return false;
