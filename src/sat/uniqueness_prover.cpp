@@ -170,8 +170,12 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // looks for the next; when none is left, every given still free can go
 // alone. One solver for the whole puzzle, which picks whichever needed given
 // is quickest to show next and keeps what it learnt for the rest, took a
-// quarter to three fifths off check --minimal of the minimal 25x25 puzzles
-// tried against one proof per given, and as long on the slowest (seed 1).
+// twelfth to three fifths off check --minimal of the minimal 25x25 puzzles
+// of ten seeds against one proof per given, and 4% on the slowest (seed 1,
+// 135 processor seconds). Making a puzzle keeps to a proof per removal: a
+// puzzle part way there has many givens that can still go, and proving
+// that none of them is needed at once, again after every removal, made
+// seeds 2 and 4 take three times as long.
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
