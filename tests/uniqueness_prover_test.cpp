@@ -60,4 +60,45 @@ TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
     }
 }
 
+// The givens each of whose removal alone keeps the solution unique, against
+// the count without each, at stages of a taking away: the full grid (every
+// given can go), part way (some can, some cannot) and the end (a minimal
+// puzzle, none can).
+TEST(UniquenessProver, FindsTheRemovableGivensAsTheCountDoes) {
+    if (!zifra::core::uniqueness_prover::available()) GTEST_SKIP() << "built without the SAT library";
+    for (zifra::geometry shape : {zifra::geometry{9, 3, 3}, zifra::geometry{12, 4, 3}}) {
+        zifra::puzzle p{shape, pattern_grid(shape.size, shape.box_w, shape.box_h)};
+        zifra::core::uniqueness_prover prover(shape.size, shape.box_w, shape.box_h, p.cells);
+        zifra::solver s;
+        auto counted = [&] {
+            std::vector<int> removable;
+            zifra::puzzle trial = p;
+            for (std::size_t cell = 0; cell < p.cells.size(); ++cell) {
+                if (p.cells[cell] == 0) continue;
+                trial.cells[cell] = 0;
+                if (s.count(trial, 2).solutions == 1) removable.push_back(static_cast<int>(cell));
+                trial.cells[cell] = p.cells[cell];
+            }
+            return removable;
+        };
+        const int cells = shape.size * shape.size;
+        std::vector<int> full(static_cast<std::size_t>(cells));
+        for (int cell = 0; cell < cells; ++cell) full[static_cast<std::size_t>(cell)] = cell;
+        EXPECT_EQ(prover.removable_givens(p.cells), full) << shape.size;
+        bool some_but_not_all = false;
+        for (int k = 0, cell = 0; k < cells; ++k, cell = (cell + 7) % cells) {
+            int kept = p.cells[static_cast<std::size_t>(cell)];
+            p.cells[static_cast<std::size_t>(cell)] = 0;
+            if (s.count(p, 2).solutions != 1) p.cells[static_cast<std::size_t>(cell)] = kept;
+            if (k == cells / 2 || k == cells - 1) {
+                std::vector<int> removable = counted();
+                ASSERT_EQ(prover.removable_givens(p.cells), removable) << shape.size << " after " << k + 1 << " tried";
+                if (k == cells - 1) EXPECT_TRUE(removable.empty());
+                some_but_not_all = some_but_not_all || (!removable.empty() && k < cells - 1);
+            }
+        }
+        EXPECT_TRUE(some_but_not_all) << shape.size;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "zifra/check.h"
 
-#include <memory>
-
 #include "zifra/validity.h"
 
 #include "uniqueness_prover.h"
@@ -27,19 +25,20 @@ check_result check(solver& s, const puzzle& p, bool minimal) {
     // Each given whose removal keeps the solution unique is not needed.
     c.minimality_checked = true;
     // On the largest grids the puzzles without one given are often hard,
-    // and proved by a prover that knows the solution, so that a second one
-    // must differ in the cell emptied (uniqueness_prover.h); elsewhere each
-    // is counted.
-    std::unique_ptr<core::uniqueness_prover> prover;
-    if (core::uniqueness_prover::serves(p.shape.size))
-        prover = std::make_unique<core::uniqueness_prover>(p.shape.size, p.shape.box_w, p.shape.box_h, r.first);
+    // and left to a prover that knows the solution, which looks for the
+    // needed givens all in one (uniqueness_prover.h); elsewhere each puzzle
+    // without one is counted.
+    if (core::uniqueness_prover::serves(p.shape.size)) {
+        c.removable = core::uniqueness_prover(p.shape.size, p.shape.box_w, p.shape.box_h, r.first).removable_givens(p.cells);
+        return c;
+    }
     puzzle trial = p;
     for (int cell = 0; cell < static_cast<int>(p.cells.size()); ++cell) {
         int& value = trial.cells[static_cast<std::size_t>(cell)];
         if (value == 0) continue;
         int kept = value;
         value = 0;
-        if (prover ? prover->unique_after_taking(trial.cells, {cell}) : s.count(trial, 2).solutions == 1) c.removable.push_back(cell);
+        if (s.count(trial, 2).solutions == 1) c.removable.push_back(cell);
         value = kept;
     }
     return c;

@@ -164,9 +164,108 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     return sat->solve() == 20;
 }
 
+// A model of this formula is a solution that differs from the known one in
+// exactly one given: it solves the puzzle without that given, which is so
+// needed. That given then stands for good, a unit clause, and the solver
+// looks for the next; when none is left, every given still free can go
+// alone. One solver for the whole puzzle, which picks whichever needed given
+// is quickest to show next and keeps what it learnt for the rest, took a
+// twelfth to three fifths off check --minimal of the minimal 25x25 puzzles
+// of ten seeds against one proof per given, and 4% on the slowest (seed 1,
+// 135 processor seconds). Making a puzzle keeps to a proof per removal: a
+// puzzle part way there has many givens that can still go, and proving
+// that none of them is needed at once, again after every removal, made
+// seeds 2 and 4 take three times as long.
+std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
+    auto bit = [](int value) { return mask{1} << (value - 1); };
+    const std::size_t count_cells = cells.size();
+    // Of each cell, the values its given peers hold, and those two or more
+    // of them hold.
+    std::vector<mask> held(count_cells, 0), held_twice(count_cells, 0);
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        for (int peer : peers_[cell])
+            if (int v = cells[static_cast<std::size_t>(peer)]) {
+                held_twice[cell] |= held[cell] & bit(v);
+                held[cell] |= bit(v);
+            }
+    std::vector<int> variables(count_cells * static_cast<std::size_t>(size), 0);
+    auto variable = [&](std::size_t cell, int value) -> int& {
+        return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
+    };
+    // With one given differing, every other given stands: a given may take
+    // no other value a given peer holds, an empty cell none that two do.
+    int count = 0;
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        for (int v = 1; v <= size; ++v) {
+            bool open = cells[cell] != 0 ? v == cells[cell] || !(held[cell] & bit(v)) : !(held_twice[cell] & bit(v));
+            if (open) variable(cell, v) = ++count;
+        }
+
+    auto sat = std::make_unique<CaDiCaL::Solver>();
+    sat->set("quiet", 1);
+    sat->set("stabilizeonly", 1);
+    std::vector<int> literals;
+    auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
+    for (std::size_t cell = 0; cell < count_cells; ++cell) {
+        literals.clear();
+        for (int v = 1; v <= size; ++v)
+            if (int x = variable(cell, v)) literals.push_back(x);
+        exactly_one();
+    }
+    for (const auto& unit : units_)
+        for (int v = 1; v <= size; ++v) {
+            literals.clear();
+            for (int cell : unit)
+                if (int x = variable(static_cast<std::size_t>(cell), v)) literals.push_back(x);
+            exactly_one();
+        }
+    // Some given differs, and at most one: s_i, one of the first i differs,
+    // a sequential counter, linear where pairs would be some 35,000 clauses.
+    std::vector<int> givens, stands;
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        if (cells[cell] != 0) {
+            givens.push_back(static_cast<int>(cell));
+            stands.push_back(variable(cell, cells[cell]));
+        }
+    for (int x : stands) sat->add(-x);
+    sat->add(0);
+    auto clause = [&](int a, int b) {
+        sat->add(a);
+        sat->add(b);
+        sat->add(0);
+    };
+    int before = 0;  // s_(i-1)
+    for (std::size_t i = 0; i < stands.size(); ++i) {
+        if (before != 0) clause(stands[i], -before);
+        if (i + 1 == stands.size()) break;
+        int counter = ++count;
+        clause(stands[i], counter);
+        if (before != 0) clause(-before, counter);
+        sat->phase(-counter);
+        before = counter;
+    }
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        for (int v = 1; v <= size; ++v)
+            if (int x = variable(cell, v)) sat->phase(v == solution_[cell] ? x : -x);
+
+    std::vector<char> needed(givens.size(), 0);
+    while (sat->solve() == 10) {
+        std::size_t i = 0;
+        while (sat->val(stands[i]) > 0) ++i;
+        needed[i] = 1;
+        sat->add(stands[i]);
+        sat->add(0);
+    }
+    std::vector<int> removable;
+    for (std::size_t i = 0; i < givens.size(); ++i)
+        if (!needed[i]) removable.push_back(givens[i]);
+    return removable;
+}
+
 #else
 
 bool uniqueness_prover::available() { return false; }
+std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>&) { return {}; }
 bool uniqueness_prover::unique_after_taking(const std::vector<int>&, const std::vector<int>&) {
     return false;  // never made
 }

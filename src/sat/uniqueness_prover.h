@@ -46,6 +46,12 @@ public:
     // just emptied of a puzzle that had.
     bool unique_after_taking(const std::vector<int>& cells, const std::vector<int>& taken);
 
+    // Of a puzzle whose only solution is the known one (cells as above),
+    // the givens whose removal alone keeps it so, ascending: one formula
+    // for all of them, whose models are solutions differing from the known
+    // one in exactly one given.
+    std::vector<int> removable_givens(const std::vector<int>& cells);
+
 private:
     static constexpr int SMALLEST_SERVED = 20;
 
