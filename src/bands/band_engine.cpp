@@ -458,8 +458,8 @@ template <bool marks>
     // The crossings' copy with each band's look written out, its band a
     // constant: 5% fewer instructions, 3% faster on top1465 and
     // peer-counts. The other rules' copies measured faster left as a loop
-    // (serg-multi, 17clue). With vectors the crossings take
-    // fill_naked_singles_held instead.
+    // (serg-multi, 17clue). With vectors the crossings and the singles
+    // rules take fill_naked_singles_held instead.
     if constexpr (marks) {
 #pragma GCC unroll 3
         for (int b = 0; b < BANDS; ++b)
@@ -483,11 +483,11 @@ constexpr lane_of_value_table lane_of_value = [] {
     return t;
 }();
 
-// The crossings' fills of cells left with one value, round after round
-// until a round fills none, with the state's places held in registers
-// throughout and written back once: a fill clears a column in every band,
-// and word by word those writes made the next band's vector read wait
-// until they reached the cache. A fill changes each of the nine vectors
+// The crossings' and the singles rules' fills of cells left with one
+// value, round after round until a round fills none, with the state's
+// places held in registers throughout and written back once: a fill
+// clears a column in every band, and word by word those writes made the
+// next band's vector read wait until they reached the cache. A fill changes each of the nine vectors
 // under a mask of its value's lane, so that no vector is picked by the
 // value. Marks the filled values as fill_cell does; false when a cell has
 // no value left.
@@ -565,7 +565,10 @@ bool settle_by(band_work& w, band_state& s) {
         // them all before looking at the values' units looks at each value
         // once for all of them.
 #ifdef __SSE2__
-        if constexpr (applied == band_rules::tightening) {
+        // The singles rules (the root's settling) take the held fills too:
+        // 6% faster on 17clue, the rest alike; the marks they leave are
+        // cleared below.
+        if constexpr (applied == band_rules::singles || applied == band_rules::tightening) {
             if (!fill_naked_singles_held(w, s)) return false;
         } else
 #endif
