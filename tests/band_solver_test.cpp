@@ -166,6 +166,30 @@ TEST(band_solver_count, gives_up_past_its_bound_of_branches) {
     EXPECT_EQ(limited.solutions, 3);
 }
 
+// A count's branches are part of its answer (reported, and cut at by the
+// bound), so every way the count walks must branch where the others would.
+// Pinned for puzzles whose counts leave the crossings for cells of one value,
+// some of them handing a branch back to the crossings on the way, up to a
+// limit met on the way too.
+TEST(band_solver_count, branches_as_it_always_has) {
+    struct pinned {
+        int emptied;
+        unsigned seed;
+        long long limit, solutions, branches;
+    };
+    const pinned counts[] = {
+        {52, 20, ANY_BRANCHES, 8, 13}, {52, 20, 5, 5, 11},     {54, 24, ANY_BRANCHES, 876, 1146},
+        {54, 24, 100, 100, 139},       {55, 13, ANY_BRANCHES, 1261, 1803}, {58, 5, ANY_BRANCHES, 9122, 10870},
+    };
+    band_solver solver;
+    for (const pinned& p : counts) {
+        board<G> b = board_of(puzzle_from(p.emptied, p.seed));
+        auto r = solver.count(b, p.limit, ANY_BRANCHES, false);
+        EXPECT_EQ(r.solutions, p.solutions) << "emptied " << p.emptied << ", limit " << p.limit;
+        EXPECT_EQ(r.branches, p.branches) << "emptied " << p.emptied << ", limit " << p.limit;
+    }
+}
+
 TEST(band_solver_count, rates_a_grid_the_singles_complete) {
     band_solver solver;
     struct rated_case {

@@ -838,6 +838,8 @@ void start_list(band_work& w, board<G>& board) {
 
 // The count.
 
+#include "open_cells_count.h"
+
 // Counts the solutions of the branch at depth, fewest ways first, the last
 // way in the branch's own state; false once the count is done: at its
 // limit, or past its bound of branches (then counted is -1). The first
@@ -847,6 +849,15 @@ bool count_branch(band_work& w, int depth) {
     band_state& s = w.band_stack[depth];
     int b = 0, i = 0;
     bool dense = w.counted >= 2 && w.dead_ends < w.counted;
+    if (dense && !w.open_cells_barred && !is_filled(s)) {
+        bool done = false;
+        if (count_on_open_cells(w, s, done)) return done;
+        // Given up below: this branch is walked here, and on its bands all through.
+        w.open_cells_barred = true;
+        bool more = count_branch(w, depth);
+        w.open_cells_barred = false;
+        return more;
+    }
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (w.counted++ == 0) copy_filled_by_lines(w, w.first);
         return w.counted < w.count_limit;
@@ -925,6 +936,7 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     w.counted = 0;
     w.branches = 0;
     w.dead_ends = 0;
+    w.open_cells_barred = false;
     w.first = result.first;
     count_branch(w, 0);
     result.solutions = w.counted;

@@ -69,6 +69,7 @@ struct band_work {
     long long most_branches = 0;
     long long counted = 0;
     long long branches = 0;
+    bool open_cells_barred = false;  // the count walks on its bands alone (see count_branch)
     signed char* first = nullptr;  // where the first solution goes, by cell y * SIZE + x
 };
 

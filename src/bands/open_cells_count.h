@@ -1,0 +1,163 @@
+// The count's walk where it keeps to cells of one value (dense, see
+// count_branch), on the open cells alone: read once out of the bands into
+// one word a value, bit j for the j-th open cell in band and cell order,
+// with each open cell's open peers as a word. A state is then ten words,
+// not a band_state's 39, and a fill clears its value's places with one
+// word operation instead of one for each band, and looks at one word a
+// value, not three.
+//
+// The walk is the count's own: the same cell chosen at each step (the
+// first with two values, else the first of fewest), the values in the same
+// order, the same fills (cells left with one value find the same fixed
+// point, or the same dead end, in whatever order they are filled), and so
+// the same solutions, branches and dead ends, counted as it goes. Where the
+// count would look further (at a step where dead ends have caught up with
+// the solutions) the walk gives up, and the count walks that branch again
+// on its bands.
+//
+// Part of band_engine.cpp, within its build's namespace, for each build.
+
+// Up to 63 open cells, so that no word's shift reaches 64.
+constexpr int MOST_OPEN_CELLS = 63;
+
+struct open_cells {
+    std::uint64_t open;
+    std::uint64_t places[VALUES];  // of the open cells, those that may take each value
+};
+
+struct open_cells_walk {
+    explicit open_cells_walk(band_work& work) : w(work) {}
+    band_work& w;
+    bool gave_up = false;
+    std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
+};
+
+// The bits of word where mask holds one, side by side from bit 0.
+inline std::uint64_t gather_bits(band word, band mask) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    return _pext_u32(word, mask);
+#else
+    std::uint64_t gathered = 0;
+    for (int k = 0; mask != 0; mask &= mask - 1, ++k) gathered |= std::uint64_t{word >> std::countr_zero(mask) & 1} << k;
+    return gathered;
+#endif
+}
+
+// The open cells that one value or more may take (once), two or more
+// (twice) and three or more (thrice).
+struct open_coverage {
+    std::uint64_t once, twice, thrice;
+};
+
+inline open_coverage coverage_of(const open_cells& c) {
+    open_coverage n{0, 0, 0};
+    for (int v = 0; v < VALUES; ++v) {
+        n.thrice |= n.twice & c.places[v];
+        n.twice |= n.once & c.places[v];
+        n.once |= c.places[v];
+    }
+    return n;
+}
+
+// Fills every open cell left with one value, as fill_naked_singles does;
+// false at a dead end. Otherwise two holds the open cells with two values.
+inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two) {
+    for (;;) {
+        open_coverage n = coverage_of(c);
+        if (c.open & ~n.once) return false;
+        std::uint64_t single = c.open & ~n.twice;
+        if (single == 0) {
+            two = c.open & n.twice & ~n.thrice;
+            return true;
+        }
+        for (int v = 0; v < VALUES; ++v)
+            for (std::uint64_t m = single & c.places[v]; m != 0; m &= m - 1) {
+                int j = std::countr_zero(m);
+                if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
+                c.open &= ~(std::uint64_t{1} << j);
+                c.places[v] &= ~walk.peers[j];
+            }
+        if (c.open == 0) return true;
+    }
+}
+
+// count_branch on the open cells; false once the count is done, or when
+// the walk gives up (walk.gave_up).
+bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
+    band_work& w = walk.w;
+    if (c.open == 0) {
+        ++w.counted;  // two or more before, so not the first
+        return w.counted < w.count_limit;
+    }
+    if (!(w.counted >= 2 && w.dead_ends < w.counted)) {
+        walk.gave_up = true;
+        return false;
+    }
+    int j = std::countr_zero(two);
+    if (two == 0) {
+        int best = VALUES + 1;
+        for (std::uint64_t m = c.open; m != 0; m &= m - 1) {
+            int k = std::countr_zero(m), count = 0;
+            for (int v = 0; v < VALUES; ++v) count += static_cast<int>(c.places[v] >> k & 1);
+            if (count < best) {
+                best = count;
+                j = k;
+            }
+        }
+    }
+    if (++w.branches > w.most_branches) {
+        w.counted = -1;
+        return false;
+    }
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
+    while (values != 0) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        open_cells copy;
+        open_cells& next = values == 0 ? c : (copy = c);
+        next.open &= ~(std::uint64_t{1} << j);
+        next.places[v] &= ~walk.peers[j];
+        std::uint64_t next_two;
+        if (!settle_open_cells(walk, next, next_two)) {
+            ++w.dead_ends;
+            continue;
+        }
+        if (!count_open_cells(walk, next, next_two)) return false;
+    }
+    return true;
+}
+
+// Counts the branch of state s on its open cells, as count_branch would,
+// into done (count_branch's answer); false where it has too many open
+// cells, or gave up, the count then as it was. Not inlined, so that
+// count_branch's frame, at every level of the search, stays without the
+// walk's peers.
+[[gnu::noinline]] bool count_on_open_cells(band_work& w, const band_state& s, bool& done) {
+    int at[BANDS + 1] = {0};
+    for (int b = 0; b < BANDS; ++b) at[b + 1] = at[b] + bit_count(s.open[b]);
+    if (at[BANDS] > MOST_OPEN_CELLS) return false;
+    open_cells_walk walk{w};
+    open_cells c;
+    c.open = (std::uint64_t{1} << at[BANDS]) - 1;
+    for (int v = 0; v < VALUES; ++v) {
+        c.places[v] = 0;
+        for (int b = 0; b < BANDS; ++b) c.places[v] |= gather_bits(s.places[b][v], s.open[b]) << at[b];
+    }
+    for (int b = 0, j = 0; b < BANDS; ++b)
+        for (band m = s.open[b]; m != 0; m &= m - 1, ++j) {
+            int i = std::countr_zero(m);
+            std::uint64_t peers = 0;
+            for (int other = 0; other < BANDS; ++other)
+                peers |= gather_bits(other == b ? tables.peers[i] : tables.column_of[i], s.open[other]) << at[other];
+            walk.peers[j] = peers;
+        }
+    open_coverage n = coverage_of(c);
+    long long counted = w.counted, dead_ends = w.dead_ends, branches = w.branches;
+    done = count_open_cells(walk, c, c.open & n.twice & ~n.thrice);
+    if (!walk.gave_up) return true;
+    w.counted = counted;
+    w.dead_ends = dead_ends;
+    w.branches = branches;
+    return false;
+}
