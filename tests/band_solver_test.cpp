@@ -180,6 +180,7 @@ TEST(band_solver_count, branches_as_it_always_has) {
     const pinned counts[] = {
         {52, 20, ANY_BRANCHES, 8, 13}, {52, 20, 5, 5, 11},     {54, 24, ANY_BRANCHES, 876, 1146},
         {54, 24, 100, 100, 139},       {55, 13, ANY_BRANCHES, 1261, 1803}, {58, 5, ANY_BRANCHES, 9122, 10870},
+        {54, 22, ANY_BRANCHES, 156, 298},  // a branch met again whose dead ends keep the next steps dense
     };
     band_solver solver;
     for (const pinned& p : counts) {

@@ -29,6 +29,7 @@
 
 #if !defined(ZIFRA_BANDS_BUILD_TUNED) || ZIFRA_BANDS_HAVE_TUNED
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -15,6 +15,12 @@
 // the solutions) the walk gives up, and the count walks that branch again
 // on its bands.
 //
+// A branch met again in the same walk, its open cells and their values as
+// before, is counted as it was the first time (band_work::memo), when the
+// count would walk it the same way again. Where a grid's open cells fall
+// into parts that do not touch, each part is met again under every way of
+// the parts before it.
+//
 // Part of band_engine.cpp, within its build's namespace, for each build.
 
 // Up to 63 open cells, so that no word's shift reaches 64.
@@ -26,9 +32,11 @@ struct open_cells {
 };
 
 struct open_cells_walk {
-    explicit open_cells_walk(band_work& work) : w(work) {}
+    explicit open_cells_walk(band_work& work) : w(work), number(++work.open_walks) {}
     band_work& w;
+    std::uint64_t number;
     bool gave_up = false;
+    long long lowest = 0;  // of the steps branched at, the least of solutions less dead ends counted
     std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
 };
 
@@ -93,6 +101,33 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         walk.gave_up = true;
         return false;
     }
+    // A branch met before is counted as it was, where the count would walk
+    // it the same way all through: dense at every step, and neither at the
+    // limit nor past the bound of branches before its end.
+    std::uint64_t key[VALUES], hash = c.open * 0x9E3779B97F4A7C15u;
+    for (int v = 0; v < VALUES; ++v) {
+        key[v] = c.places[v] & c.open;
+        hash += key[v] * (0xBF58476D1CE4E5B9u + 2u * static_cast<unsigned>(v));
+    }
+    open_cells_memo& memo = w.memo[hash >> (64 - OPEN_CELLS_MEMO_BITS)];
+    const long long ahead = w.counted - w.dead_ends;
+    if (memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0 &&
+        ahead + memo.lowest > 0 && w.counted + memo.solutions < w.count_limit &&
+        w.branches + memo.branches <= w.most_branches) {
+        w.counted += memo.solutions;
+        w.branches += memo.branches;
+        w.dead_ends += memo.dead_ends;
+        walk.lowest = std::min(walk.lowest, ahead + memo.lowest);
+        return true;
+    }
+    const std::uint64_t token = ++w.memo_tokens;
+    memo.walk = 0;
+    memo.token = token;
+    memo.open = c.open;
+    std::memcpy(memo.places, key, sizeof key);
+    const long long counted = w.counted, branches = w.branches, dead_ends = w.dead_ends, lowest = walk.lowest;
+    walk.lowest = ahead;
+
     int j = std::countr_zero(two);
     if (two == 0) {
         int best = VALUES + 1;
@@ -125,6 +160,14 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         }
         if (!count_open_cells(walk, next, next_two)) return false;
     }
+    if (memo.token == token) {
+        memo.solutions = w.counted - counted;
+        memo.branches = w.branches - branches;
+        memo.dead_ends = w.dead_ends - dead_ends;
+        memo.lowest = walk.lowest - ahead;
+        memo.walk = walk.number;
+    }
+    walk.lowest = std::min(walk.lowest, lowest);
     return true;
 }
 
