@@ -78,13 +78,20 @@ inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::u
             two = c.open & n.twice & ~n.thrice;
             return true;
         }
-        for (int v = 0; v < VALUES; ++v)
-            for (std::uint64_t m = single & c.places[v]; m != 0; m &= m - 1) {
-                int j = std::countr_zero(m);
-                if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
-                c.open &= ~(std::uint64_t{1} << j);
-                c.places[v] &= ~walk.peers[j];
-            }
+        // A cell of one value reads it off the value's bits, one word for
+        // each bit of the values' numbers, cell by cell, without a look at
+        // each value (a branch the processor would mostly guess wrong).
+        const std::uint64_t number_bit[4] = {
+            c.places[1] | c.places[3] | c.places[5] | c.places[7], c.places[2] | c.places[3] | c.places[6] | c.places[7],
+            c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+        for (; single != 0; single &= single - 1) {
+            int j = std::countr_zero(single);
+            int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
+                                     (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
+            if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
+            c.open &= ~(std::uint64_t{1} << j);
+            c.places[v] &= ~walk.peers[j];
+        }
         if (c.open == 0) return true;
     }
 }
