@@ -160,7 +160,7 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         open_cells& next = values == 0 ? c : (copy = c);
         next.open &= ~(std::uint64_t{1} << j);
         next.places[v] &= ~walk.peers[j];
-        std::uint64_t next_two;
+        std::uint64_t next_two = 0;
         if (!settle_open_cells(walk, next, next_two)) {
             ++w.dead_ends;
             continue;
