@@ -32,10 +32,10 @@ constexpr int ROW_CHUNKS = held_solutions<G>::ROW / CHUNK_BYTES;
 // ends counted before it within the branch (lowest, 0 or less), which tells
 // whether the branch would be walked so again.
 struct open_cells_memo {
-    std::uint64_t walk = 0;  // the walk it was found in (0: none), as a branch's cells are numbered by its walk
-    std::uint64_t token = 0;  // who wrote it last, so that a branch below one being walked may take its place
-    std::uint64_t open = 0, places[VALUES] = {};
-    long long solutions = 0, branches = 0, dead_ends = 0, lowest = 0;
+    std::uint64_t walk;  // the walk it was found in (0: none), as a branch's cells are numbered by its walk
+    std::uint64_t token;  // who wrote it last, so that a branch below one being walked may take its place
+    std::uint64_t open, places[VALUES];
+    long long solutions, branches, dead_ends, lowest;
 };
 constexpr int OPEN_CELLS_MEMO_BITS = 10;
 
@@ -86,7 +86,10 @@ struct band_work {
     // The branches walked on open cells, by their state: a grid of several
     // solutions is often two or more parts apart, each part's branches met
     // again under every way of the others.
+    // Cleared at the first count, so that a solver that never counts (as
+    // the programs' own) never touches its memory.
     open_cells_memo memo[1 << OPEN_CELLS_MEMO_BITS];
+    bool memo_cleared = false;
     std::uint64_t open_walks = 0, memo_tokens = 0;
     signed char* first = nullptr;  // where the first solution goes, by cell y * SIZE + x
 };

@@ -187,6 +187,10 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     int at[BANDS + 1] = {0};
     for (int b = 0; b < BANDS; ++b) at[b + 1] = at[b] + bit_count(s.open[b]);
     if (at[BANDS] > MOST_OPEN_CELLS) return false;
+    if (!w.memo_cleared) {
+        for (open_cells_memo& memo : w.memo) memo.walk = 0;
+        w.memo_cleared = true;
+    }
     open_cells_walk walk{w};
     open_cells c;
     c.open = (std::uint64_t{1} << at[BANDS]) - 1;
