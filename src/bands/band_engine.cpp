@@ -752,6 +752,8 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     return best <= VALUES;
 }
 
+#include "open_cells_count.h"
+
 // Searches the branch at depth of the stack, fewest ways first, holding
 // its solutions; false when it gives up. The last way is worked out in the
 // branch's own state unless keep_state keeps that for the walk in list
@@ -769,6 +771,15 @@ bool hold_branch(band_work& w, int depth, bool keep_state) {
     int b = 0, i = 0;
     held_solutions<G>& held = w.held;
     bool dense = held.count >= 2 && w.dead_ends < held.count;
+    if (dense && !w.open_cells_barred && !is_filled(s)) {
+        bool done = false;
+        if (hold_on_open_cells(w, s, done)) return done;
+        // Given up below: this branch is walked here, and on its bands all through.
+        w.open_cells_barred = true;
+        bool more = hold_branch(w, depth, keep_state);
+        w.open_cells_barred = false;
+        return more;
+    }
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (held.full()) return false;
         read_solution(w, held.rows[held.count++]);
@@ -839,8 +850,6 @@ void start_list(band_work& w, board<G>& board) {
 
 // The count.
 
-#include "open_cells_count.h"
-
 // Counts the solutions of the branch at depth, fewest ways first, the last
 // way in the branch's own state; false once the count is done: at its
 // limit, or past its bound of branches (then counted is -1). The first
@@ -899,6 +908,7 @@ deduction_outcome deduce(band_work& w, board<G>& b) {
 long long search(band_work& w, board<G>& b, solution_sink<G>& sink) {
     w.sink = &sink;
     w.handed = 0;
+    w.open_cells_barred = false;
     w.changed_places = (1u << (3 * VALUES)) - 1;
     bool alive = w.root_alive && settle(w, w.band_stack[0], band_rules::tightening);
     start_list(w, b);

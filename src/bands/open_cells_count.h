@@ -38,6 +38,7 @@ struct open_cells_walk {
     bool gave_up = false;
     long long lowest = 0;  // of the steps branched at, the least of solutions less dead ends counted
     std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
+    unsigned char digit[MOST_OPEN_CELLS];  // each open cell's byte in filled_values
 };
 
 // The bits of word where mask holds one, side by side from bit 0.
@@ -69,6 +70,9 @@ inline open_coverage coverage_of(const open_cells& c) {
 
 // Fills every open cell left with one value, as fill_naked_singles does;
 // false at a dead end. Otherwise two holds the open cells with two values.
+// With writes, each fill's value goes into filled_values, for the
+// solutions that are read.
+template <bool writes = false>
 inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two) {
     for (;;) {
         open_coverage n = coverage_of(c);
@@ -91,9 +95,26 @@ inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::u
             if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
             c.open &= ~(std::uint64_t{1} << j);
             c.places[v] &= ~walk.peers[j];
+            if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
         }
         if (c.open == 0) return true;
     }
+}
+
+// The cell to branch at, as choose_cell takes it: the first with two
+// values, else the first of fewest.
+inline int choose_open_cell(const open_cells& c, std::uint64_t two) {
+    if (two != 0) return std::countr_zero(two);
+    int best = VALUES + 1, j = 0;
+    for (std::uint64_t m = c.open; m != 0; m &= m - 1) {
+        int k = std::countr_zero(m), count = 0;
+        for (int v = 0; v < VALUES; ++v) count += static_cast<int>(c.places[v] >> k & 1);
+        if (count < best) {
+            best = count;
+            j = k;
+        }
+    }
+    return j;
 }
 
 // count_branch on the open cells; false once the count is done, or when
@@ -135,18 +156,7 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     const long long counted = w.counted, branches = w.branches, dead_ends = w.dead_ends, lowest = walk.lowest;
     walk.lowest = ahead;
 
-    int j = std::countr_zero(two);
-    if (two == 0) {
-        int best = VALUES + 1;
-        for (std::uint64_t m = c.open; m != 0; m &= m - 1) {
-            int k = std::countr_zero(m), count = 0;
-            for (int v = 0; v < VALUES; ++v) count += static_cast<int>(c.places[v] >> k & 1);
-            if (count < best) {
-                best = count;
-                j = k;
-            }
-        }
-    }
+    int j = choose_open_cell(c, two);
     if (++w.branches > w.most_branches) {
         w.counted = -1;
         return false;
@@ -178,21 +188,12 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     return true;
 }
 
-// Counts the branch of state s on its open cells, as count_branch would,
-// into done (count_branch's answer); false where it has too many open
-// cells, or gave up, the count then as it was. Not inlined, so that
-// count_branch's frame, at every level of the search, stays without the
-// walk's peers.
-[[gnu::noinline]] bool count_on_open_cells(band_work& w, const band_state& s, bool& done) {
+// Reads the open cells of state s into c and the walk; false where there
+// are too many.
+inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cells& c) {
     int at[BANDS + 1] = {0};
     for (int b = 0; b < BANDS; ++b) at[b + 1] = at[b] + bit_count(s.open[b]);
     if (at[BANDS] > MOST_OPEN_CELLS) return false;
-    if (!w.memo_cleared) {
-        for (open_cells_memo& memo : w.memo) memo.walk = 0;
-        w.memo_cleared = true;
-    }
-    open_cells_walk walk{w};
-    open_cells c;
     c.open = (std::uint64_t{1} << at[BANDS]) - 1;
     for (int v = 0; v < VALUES; ++v) {
         c.places[v] = 0;
@@ -205,7 +206,24 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
             for (int other = 0; other < BANDS; ++other)
                 peers |= gather_bits(other == b ? tables.peers[i] : tables.column_of[i], s.open[other]) << at[other];
             walk.peers[j] = peers;
+            walk.digit[j] = static_cast<unsigned char>(BAND_ROW * b + i);
         }
+    return true;
+}
+
+// Counts the branch of state s on its open cells, as count_branch would,
+// into done (count_branch's answer); false where it has too many open
+// cells, or gave up, the count then as it was. Not inlined, so that
+// count_branch's frame, at every level of the search, stays without the
+// walk's peers.
+[[gnu::noinline]] bool count_on_open_cells(band_work& w, const band_state& s, bool& done) {
+    open_cells_walk walk{w};
+    open_cells c;
+    if (!read_open_cells(s, walk, c)) return false;
+    if (!w.memo_cleared) {
+        for (open_cells_memo& memo : w.memo) memo.walk = 0;
+        w.memo_cleared = true;
+    }
     open_coverage n = coverage_of(c);
     long long counted = w.counted, dead_ends = w.dead_ends, branches = w.branches;
     done = count_open_cells(walk, c, c.open & n.twice & ~n.thrice);
@@ -213,5 +231,62 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     w.counted = counted;
     w.dead_ends = dead_ends;
     w.branches = branches;
+    return false;
+}
+
+// hold_branch on the open cells: the same steps, each solution read off
+// filled_values, which the fills write, into the held rows; false when the
+// branch gives up as hold_branch does, or the walk does (walk.gave_up).
+bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
+    band_work& w = walk.w;
+    held_solutions<G>& held = w.held;
+    if (!(held.count >= 2 && w.dead_ends < held.count)) {
+        walk.gave_up = true;
+        return false;
+    }
+    int j = choose_open_cell(c, two);
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
+    while (values != 0) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        if (--w.placements_left < 0) return false;  // two or more held, so every placement counts
+        open_cells copy;
+        open_cells& next = values == 0 ? c : (copy = c);
+        next.open &= ~(std::uint64_t{1} << j);
+        next.places[v] &= ~walk.peers[j];
+        w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+        std::uint64_t next_two = 0;
+        if (!settle_open_cells<true>(walk, next, next_two)) {
+            ++w.dead_ends;
+            continue;
+        }
+        if (next.open == 0) {
+            if (held.full()) return false;
+            read_solution(w, held.rows[held.count++]);
+            continue;
+        }
+        if (!hold_open_cells(walk, next, next_two)) return false;
+    }
+    return true;
+}
+
+// Holds the branch of state s on its open cells, as hold_branch would, into
+// done (hold_branch's answer); false where it has too many open cells, or
+// gave up, the branch then as it was (solutions held, placements left, dead
+// ends). The cells the walk filled are filled again by the search before
+// any solution is read with them.
+[[gnu::noinline]] bool hold_on_open_cells(band_work& w, const band_state& s, bool& done) {
+    open_cells_walk walk{w};
+    open_cells c;
+    if (!read_open_cells(s, walk, c)) return false;
+    open_coverage n = coverage_of(c);
+    int held = w.held.count;
+    long long placements_left = w.placements_left, dead_ends = w.dead_ends;
+    done = hold_open_cells(walk, c, c.open & n.twice & ~n.thrice);
+    if (!walk.gave_up) return true;
+    w.held.count = held;
+    w.placements_left = placements_left;
+    w.dead_ends = dead_ends;
     return false;
 }
