@@ -128,6 +128,7 @@ struct made_puzzle {
 };
 const made_puzzle made_puzzles[] = {
     {30, 1}, {40, 2}, {44, 3}, {46, 3}, {50, 12}, {52, 4}, {54, 2}, {56, 2}, {56, 7}, {58, 5},
+    {52, 20}, {54, 22},  // branches of cells of one value that hand back to the crossings midway
 };
 constexpr std::size_t ORACLE_LIMIT = 20000;
 
