@@ -128,6 +128,7 @@ struct made_puzzle {
 };
 const made_puzzle made_puzzles[] = {
     {30, 1}, {40, 2}, {44, 3}, {46, 3}, {50, 12}, {52, 4}, {54, 2}, {56, 2}, {56, 7}, {58, 5},
+    {52, 20}, {54, 22},  // branches of cells of one value that hand back to the crossings midway
 };
 constexpr std::size_t ORACLE_LIMIT = 20000;
 
@@ -164,6 +165,31 @@ TEST(band_solver_count, gives_up_past_its_bound_of_branches) {
     // A limit reached first ends the count before the bound is passed.
     auto limited = solver.count(b, 3, 1000000, false);
     EXPECT_EQ(limited.solutions, 3);
+}
+
+// A count's branches are part of its answer (reported, and cut at by the
+// bound), so every way the count walks must branch where the others would.
+// Pinned for puzzles whose counts leave the crossings for cells of one value,
+// some of them handing a branch back to the crossings on the way, up to a
+// limit met on the way too.
+TEST(band_solver_count, branches_as_it_always_has) {
+    struct pinned {
+        int emptied;
+        unsigned seed;
+        long long limit, solutions, branches;
+    };
+    const pinned counts[] = {
+        {52, 20, ANY_BRANCHES, 8, 13}, {52, 20, 5, 5, 11},     {54, 24, ANY_BRANCHES, 876, 1146},
+        {54, 24, 100, 100, 139},       {55, 13, ANY_BRANCHES, 1261, 1803}, {58, 5, ANY_BRANCHES, 9122, 10870},
+        {54, 22, ANY_BRANCHES, 156, 298},  // a branch met again whose dead ends keep the next steps dense
+    };
+    band_solver solver;
+    for (const pinned& p : counts) {
+        board<G> b = board_of(puzzle_from(p.emptied, p.seed));
+        auto r = solver.count(b, p.limit, ANY_BRANCHES, false);
+        EXPECT_EQ(r.solutions, p.solutions) << "emptied " << p.emptied << ", limit " << p.limit;
+        EXPECT_EQ(r.branches, p.branches) << "emptied " << p.emptied << ", limit " << p.limit;
+    }
 }
 
 TEST(band_solver_count, rates_a_grid_the_singles_complete) {

@@ -29,6 +29,7 @@
 
 #if !defined(ZIFRA_BANDS_BUILD_TUNED) || ZIFRA_BANDS_HAVE_TUNED
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -839,6 +840,8 @@ bool choose_cell(const band_state& s, bool first_two, int& b_out, int& i_out) {
     return best <= VALUES;
 }
 
+#include "open_cells_count.h"
+
 // Searches the branch at depth of the stack, fewest ways first, holding
 // its solutions; false when it gives up. The last way is worked out in the
 // branch's own state unless keep_state keeps that for the walk in list
@@ -856,6 +859,15 @@ bool hold_branch(band_work& w, int depth, bool keep_state) {
     int b = 0, i = 0;
     held_solutions<G>& held = w.held;
     bool dense = held.count >= 2 && w.dead_ends < held.count;
+    if (dense && !w.open_cells_barred && !is_filled(s)) {
+        bool done = false;
+        if (hold_on_open_cells(w, s, done)) return done;
+        // Given up below: this branch is walked here, and on its bands all through.
+        w.open_cells_barred = true;
+        bool more = hold_branch(w, depth, keep_state);
+        w.open_cells_barred = false;
+        return more;
+    }
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (held.full()) return false;
         read_solution(w, held.rows[held.count++]);
@@ -935,6 +947,15 @@ bool count_branch(band_work& w, int depth) {
     band_state& s = w.band_stack[depth];
     int b = 0, i = 0;
     bool dense = w.counted >= 2 && w.dead_ends < w.counted;
+    if (dense && !w.open_cells_barred && !is_filled(s)) {
+        bool done = false;
+        if (count_on_open_cells(w, s, done)) return done;
+        // Given up below: this branch is walked here, and on its bands all through.
+        w.open_cells_barred = true;
+        bool more = count_branch(w, depth);
+        w.open_cells_barred = false;
+        return more;
+    }
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (w.counted++ == 0) copy_filled_by_lines(w, w.first);
         return w.counted < w.count_limit;
@@ -975,6 +996,7 @@ deduction_outcome deduce(band_work& w, board<G>& b) {
 long long search(band_work& w, board<G>& b, solution_sink<G>& sink) {
     w.sink = &sink;
     w.handed = 0;
+    w.open_cells_barred = false;
     w.changed_places = (1u << (3 * VALUES)) - 1;
     bool alive = w.root_alive && settle(w, w.band_stack[0], band_rules::tightening);
     start_list(w, b);
@@ -1013,6 +1035,7 @@ count_result<G> count(band_work& w, const board<G>& b, long long limit, long lon
     w.counted = 0;
     w.branches = 0;
     w.dead_ends = 0;
+    w.open_cells_barred = false;
     w.first = result.first;
     count_branch(w, 0);
     result.solutions = w.counted;

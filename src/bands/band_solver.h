@@ -2,7 +2,7 @@
 // general solver, with the same answers, from a model of the grid built for
 // the machine (band_layout.h, band_engine.cpp). A band_solver is made once
 // and reused for puzzle after puzzle; it holds all that a run changes
-// (about 130 KiB), so each thread keeps its own.
+// (about 260 KiB), so each thread keeps its own.
 #pragma once
 
 #include "board.h"

@@ -26,6 +26,19 @@ constexpr int CHUNK_BYTES = HELD_CHUNK_BYTES;  // filled_values and a held row a
 constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + CHUNK_BYTES - 1) / CHUNK_BYTES;
 constexpr int ROW_CHUNKS = held_solutions<G>::ROW / CHUNK_BYTES;
 
+// A branch that the count walked on its open cells (open_cells_count.h),
+// as it was found, and what it counted: its solutions, branches and dead
+// ends, and of the steps it branched at, the least of solutions less dead
+// ends counted before it within the branch (lowest, 0 or less), which tells
+// whether the branch would be walked so again.
+struct open_cells_memo {
+    std::uint64_t walk;  // the walk it was found in (0: none), as a branch's cells are numbered by its walk
+    std::uint64_t token;  // who wrote it last, so that a branch below one being walked may take its place
+    std::uint64_t open, places[VALUES];
+    long long solutions, branches, dead_ends, lowest;
+};
+constexpr int OPEN_CELLS_MEMO_BITS = 10;
+
 struct band_work {
     // One state per level of the search, the root at the bottom; each level
     // fills at least one cell.
@@ -69,6 +82,15 @@ struct band_work {
     long long most_branches = 0;
     long long counted = 0;
     long long branches = 0;
+    bool open_cells_barred = false;  // the count walks on its bands alone (see count_branch)
+    // The branches walked on open cells, by their state: a grid of several
+    // solutions is often two or more parts apart, each part's branches met
+    // again under every way of the others.
+    // Cleared at the first count, so that a solver that never counts (as
+    // the programs' own) never touches its memory.
+    open_cells_memo memo[1 << OPEN_CELLS_MEMO_BITS];
+    bool memo_cleared = false;
+    std::uint64_t open_walks = 0, memo_tokens = 0;
     signed char* first = nullptr;  // where the first solution goes, by cell y * SIZE + x
 };
 

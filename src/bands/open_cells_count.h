@@ -1,0 +1,292 @@
+// The count's walk where it keeps to cells of one value (dense, see
+// count_branch), on the open cells alone: read once out of the bands into
+// one word a value, bit j for the j-th open cell in band and cell order,
+// with each open cell's open peers as a word. A state is then ten words,
+// not a band_state's 39, and a fill clears its value's places with one
+// word operation instead of one for each band, and looks at one word a
+// value, not three.
+//
+// The walk is the count's own: the same cell chosen at each step (the
+// first with two values, else the first of fewest), the values in the same
+// order, the same fills (cells left with one value find the same fixed
+// point, or the same dead end, in whatever order they are filled), and so
+// the same solutions, branches and dead ends, counted as it goes. Where the
+// count would look further (at a step where dead ends have caught up with
+// the solutions) the walk gives up, and the count walks that branch again
+// on its bands.
+//
+// A branch met again in the same walk, its open cells and their values as
+// before, is counted as it was the first time (band_work::memo), when the
+// count would walk it the same way again. Where a grid's open cells fall
+// into parts that do not touch, each part is met again under every way of
+// the parts before it.
+//
+// Part of band_engine.cpp, within its build's namespace, for each build.
+
+// Up to 63 open cells, so that no word's shift reaches 64.
+constexpr int MOST_OPEN_CELLS = 63;
+
+struct open_cells {
+    std::uint64_t open;
+    std::uint64_t places[VALUES];  // of the open cells, those that may take each value
+};
+
+struct open_cells_walk {
+    explicit open_cells_walk(band_work& work) : w(work), number(++work.open_walks) {}
+    band_work& w;
+    std::uint64_t number;
+    bool gave_up = false;
+    long long lowest = 0;  // of the steps branched at, the least of solutions less dead ends counted
+    std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
+    unsigned char digit[MOST_OPEN_CELLS];  // each open cell's byte in filled_values
+};
+
+// The bits of word where mask holds one, side by side from bit 0.
+inline std::uint64_t gather_bits(band word, band mask) {
+#ifdef ZIFRA_BANDS_BUILD_TUNED
+    return _pext_u32(word, mask);
+#else
+    std::uint64_t gathered = 0;
+    for (int k = 0; mask != 0; mask &= mask - 1, ++k) gathered |= std::uint64_t{word >> std::countr_zero(mask) & 1} << k;
+    return gathered;
+#endif
+}
+
+// The open cells that one value or more may take (once), two or more
+// (twice) and three or more (thrice).
+struct open_coverage {
+    std::uint64_t once, twice, thrice;
+};
+
+inline open_coverage coverage_of(const open_cells& c) {
+    open_coverage n{0, 0, 0};
+    for (int v = 0; v < VALUES; ++v) {
+        n.thrice |= n.twice & c.places[v];
+        n.twice |= n.once & c.places[v];
+        n.once |= c.places[v];
+    }
+    return n;
+}
+
+// Fills every open cell left with one value, as fill_naked_singles does;
+// false at a dead end. Otherwise two holds the open cells with two values.
+// With writes, each fill's value goes into filled_values, for the
+// solutions that are read.
+template <bool writes = false>
+inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two) {
+    for (;;) {
+        open_coverage n = coverage_of(c);
+        if (c.open & ~n.once) return false;
+        std::uint64_t single = c.open & ~n.twice;
+        if (single == 0) {
+            two = c.open & n.twice & ~n.thrice;
+            return true;
+        }
+        // A cell of one value reads it off the value's bits, one word for
+        // each bit of the values' numbers, cell by cell, without a look at
+        // each value (a branch the processor would mostly guess wrong).
+        const std::uint64_t number_bit[4] = {
+            c.places[1] | c.places[3] | c.places[5] | c.places[7], c.places[2] | c.places[3] | c.places[6] | c.places[7],
+            c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+        for (; single != 0; single &= single - 1) {
+            int j = std::countr_zero(single);
+            int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
+                                     (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
+            if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
+            c.open &= ~(std::uint64_t{1} << j);
+            c.places[v] &= ~walk.peers[j];
+            if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+        }
+        if (c.open == 0) return true;
+    }
+}
+
+// The cell to branch at, as choose_cell takes it: the first with two
+// values, else the first of fewest.
+inline int choose_open_cell(const open_cells& c, std::uint64_t two) {
+    if (two != 0) return std::countr_zero(two);
+    int best = VALUES + 1, j = 0;
+    for (std::uint64_t m = c.open; m != 0; m &= m - 1) {
+        int k = std::countr_zero(m), count = 0;
+        for (int v = 0; v < VALUES; ++v) count += static_cast<int>(c.places[v] >> k & 1);
+        if (count < best) {
+            best = count;
+            j = k;
+        }
+    }
+    return j;
+}
+
+// count_branch on the open cells; false once the count is done, or when
+// the walk gives up (walk.gave_up).
+bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
+    band_work& w = walk.w;
+    if (c.open == 0) {
+        ++w.counted;  // two or more before, so not the first
+        return w.counted < w.count_limit;
+    }
+    if (!(w.counted >= 2 && w.dead_ends < w.counted)) {
+        walk.gave_up = true;
+        return false;
+    }
+    // A branch met before is counted as it was, where the count would walk
+    // it the same way all through: dense at every step, and neither at the
+    // limit nor past the bound of branches before its end.
+    std::uint64_t key[VALUES], hash = c.open * 0x9E3779B97F4A7C15u;
+    for (int v = 0; v < VALUES; ++v) {
+        key[v] = c.places[v] & c.open;
+        hash += key[v] * (0xBF58476D1CE4E5B9u + 2u * static_cast<unsigned>(v));
+    }
+    open_cells_memo& memo = w.memo[hash >> (64 - OPEN_CELLS_MEMO_BITS)];
+    const long long ahead = w.counted - w.dead_ends;
+    if (memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0 &&
+        ahead + memo.lowest > 0 && w.counted + memo.solutions < w.count_limit &&
+        w.branches + memo.branches <= w.most_branches) {
+        w.counted += memo.solutions;
+        w.branches += memo.branches;
+        w.dead_ends += memo.dead_ends;
+        walk.lowest = std::min(walk.lowest, ahead + memo.lowest);
+        return true;
+    }
+    const std::uint64_t token = ++w.memo_tokens;
+    memo.walk = 0;
+    memo.token = token;
+    memo.open = c.open;
+    std::memcpy(memo.places, key, sizeof key);
+    const long long counted = w.counted, branches = w.branches, dead_ends = w.dead_ends, lowest = walk.lowest;
+    walk.lowest = ahead;
+
+    int j = choose_open_cell(c, two);
+    if (++w.branches > w.most_branches) {
+        w.counted = -1;
+        return false;
+    }
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
+    while (values != 0) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        open_cells copy;
+        open_cells& next = values == 0 ? c : (copy = c);
+        next.open &= ~(std::uint64_t{1} << j);
+        next.places[v] &= ~walk.peers[j];
+        std::uint64_t next_two = 0;
+        if (!settle_open_cells(walk, next, next_two)) {
+            ++w.dead_ends;
+            continue;
+        }
+        if (!count_open_cells(walk, next, next_two)) return false;
+    }
+    if (memo.token == token) {
+        memo.solutions = w.counted - counted;
+        memo.branches = w.branches - branches;
+        memo.dead_ends = w.dead_ends - dead_ends;
+        memo.lowest = walk.lowest - ahead;
+        memo.walk = walk.number;
+    }
+    walk.lowest = std::min(walk.lowest, lowest);
+    return true;
+}
+
+// Reads the open cells of state s into c and the walk; false where there
+// are too many.
+inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cells& c) {
+    int at[BANDS + 1] = {0};
+    for (int b = 0; b < BANDS; ++b) at[b + 1] = at[b] + bit_count(s.open[b]);
+    if (at[BANDS] > MOST_OPEN_CELLS) return false;
+    c.open = (std::uint64_t{1} << at[BANDS]) - 1;
+    for (int v = 0; v < VALUES; ++v) {
+        c.places[v] = 0;
+        for (int b = 0; b < BANDS; ++b) c.places[v] |= gather_bits(s.places[b][v], s.open[b]) << at[b];
+    }
+    for (int b = 0, j = 0; b < BANDS; ++b)
+        for (band m = s.open[b]; m != 0; m &= m - 1, ++j) {
+            int i = std::countr_zero(m);
+            std::uint64_t peers = 0;
+            for (int other = 0; other < BANDS; ++other)
+                peers |= gather_bits(other == b ? tables.peers[i] : tables.column_of[i], s.open[other]) << at[other];
+            walk.peers[j] = peers;
+            walk.digit[j] = static_cast<unsigned char>(BAND_ROW * b + i);
+        }
+    return true;
+}
+
+// Counts the branch of state s on its open cells, as count_branch would,
+// into done (count_branch's answer); false where it has too many open
+// cells, or gave up, the count then as it was. Not inlined, so that
+// count_branch's frame, at every level of the search, stays without the
+// walk's peers.
+[[gnu::noinline]] bool count_on_open_cells(band_work& w, const band_state& s, bool& done) {
+    open_cells_walk walk{w};
+    open_cells c;
+    if (!read_open_cells(s, walk, c)) return false;
+    if (!w.memo_cleared) {
+        for (open_cells_memo& memo : w.memo) memo.walk = 0;
+        w.memo_cleared = true;
+    }
+    open_coverage n = coverage_of(c);
+    long long counted = w.counted, dead_ends = w.dead_ends, branches = w.branches;
+    done = count_open_cells(walk, c, c.open & n.twice & ~n.thrice);
+    if (!walk.gave_up) return true;
+    w.counted = counted;
+    w.dead_ends = dead_ends;
+    w.branches = branches;
+    return false;
+}
+
+// hold_branch on the open cells: the same steps, each solution read off
+// filled_values, which the fills write, into the held rows; false when the
+// branch gives up as hold_branch does, or the walk does (walk.gave_up).
+bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
+    band_work& w = walk.w;
+    held_solutions<G>& held = w.held;
+    if (!(held.count >= 2 && w.dead_ends < held.count)) {
+        walk.gave_up = true;
+        return false;
+    }
+    int j = choose_open_cell(c, two);
+    unsigned values = 0;
+    for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
+    while (values != 0) {
+        int v = std::countr_zero(values);
+        values &= values - 1;
+        if (--w.placements_left < 0) return false;  // two or more held, so every placement counts
+        open_cells copy;
+        open_cells& next = values == 0 ? c : (copy = c);
+        next.open &= ~(std::uint64_t{1} << j);
+        next.places[v] &= ~walk.peers[j];
+        w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+        std::uint64_t next_two = 0;
+        if (!settle_open_cells<true>(walk, next, next_two)) {
+            ++w.dead_ends;
+            continue;
+        }
+        if (next.open == 0) {
+            if (held.full()) return false;
+            read_solution(w, held.rows[held.count++]);
+            continue;
+        }
+        if (!hold_open_cells(walk, next, next_two)) return false;
+    }
+    return true;
+}
+
+// Holds the branch of state s on its open cells, as hold_branch would, into
+// done (hold_branch's answer); false where it has too many open cells, or
+// gave up, the branch then as it was (solutions held, placements left, dead
+// ends). The cells the walk filled are filled again by the search before
+// any solution is read with them.
+[[gnu::noinline]] bool hold_on_open_cells(band_work& w, const band_state& s, bool& done) {
+    open_cells_walk walk{w};
+    open_cells c;
+    if (!read_open_cells(s, walk, c)) return false;
+    open_coverage n = coverage_of(c);
+    int held = w.held.count;
+    long long placements_left = w.placements_left, dead_ends = w.dead_ends;
+    done = hold_open_cells(walk, c, c.open & n.twice & ~n.thrice);
+    if (!walk.gave_up) return true;
+    w.held.count = held;
+    w.placements_left = placements_left;
+    w.dead_ends = dead_ends;
+    return false;
+}
