@@ -40,7 +40,13 @@ constexpr setting SETTINGS[] = {{"quiet", 1}, {"stabilizeonly", 1}};
 // candidate twice costs more than a grid of middling hardness takes to
 // solve, so they are given only once the solver has run into more
 // conflicts than such a grid needs. A candidate that propagates to a dead
-// end is taken out.
+// end is taken out. They still pay where the engine enumerates: without
+// them, tight 25x25 grids of 401 to 2,068 solutions were counted 8-17%
+// slower (one of 2,521 3% slower, one of 157 and one of 2,965 4% and 7%
+// faster), and the first grids of 77 tight and hard 25x25 grids took 3%
+// longer in all; given at the first solve they were no better, and after
+// 1,000 conflicts the first grids took 7% longer (best of two interleaved
+// walks of each).
 }  // namespace
 
 template <class G>

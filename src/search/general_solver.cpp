@@ -63,7 +63,10 @@ bool loosely_bound(const grid_state<G>& s) {
 // one solve at a time. On 16x16 grids the search answers the hardest ones
 // known in milliseconds, which the engine's start alone would exceed. (On
 // hard 25x25 grids 2,000 placements take some 40 ms; 20,000 cost a third
-// more time on grids the engine solves in a second.) Like the solutions
+// more time on grids the engine solves in a second. 500 in place of 2,000
+// took 5% off the first grids of 77 tight and hard 25x25 grids, 20 of them
+// within 0.2 s against 14, and 9-16% off the instructions of hard grids'
+// counts of 157 to 1,467 solutions; 125, no more.) Like the solutions
 // held, each level of the walk in list order allows half the placements of
 // the level above: below a branch that the engine gave up, the search of its
 // own rarely finishes either, and paying its whole allowance again in every
@@ -71,7 +74,7 @@ bool loosely_bound(const grid_state<G>& s) {
 // branch may hold.
 template <class G>
 constexpr bool SAT_HANDOVER = G::SIZE >= 20;
-constexpr long long PLACEMENTS_BEFORE_SAT = 2000;
+constexpr long long PLACEMENTS_BEFORE_SAT = 500;
 
 // Until the first grid is handed on, a branch the engine searches may hold
 // at most this many solutions, halved by level like the search's own. The
