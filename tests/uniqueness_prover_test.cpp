@@ -93,7 +93,9 @@ TEST(UniquenessProver, FindsTheRemovableGivensAsTheCountDoes) {
             if (k == cells / 2 || k == cells - 1) {
                 std::vector<int> removable = counted();
                 ASSERT_EQ(prover.removable_givens(p.cells), removable) << shape.size << " after " << k + 1 << " tried";
-                if (k == cells - 1) EXPECT_TRUE(removable.empty());
+                if (k == cells - 1) {
+                    EXPECT_TRUE(removable.empty());
+                }
                 some_but_not_all = some_but_not_all || (!removable.empty() && k < cells - 1);
             }
         }
