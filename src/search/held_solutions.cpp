@@ -43,36 +43,78 @@ int held_solutions<G>::first_difference(int length) const {
     return at;
 }
 
-// How many values the held solutions of keys a and b share from the first
-// on, given that they share those before byte at, where the keys' words
-// start: within those words where they differ, else further on in the rows.
+// Sorts n keys by their words, a byte at a time from the last, each pass a
+// count of the values (a byte is a cell's value or the padding's zero);
+// bytes that every key shares take no pass. Comparisons between words go
+// the way the processor cannot guess half of the time: sorted by them, the
+// held solutions took a sixth of the programs' time on puzzles of many
+// solutions.
 template <class G>
-int held_solutions<G>::shared_values(const sort_key& a, const sort_key& b, int at, int length) const {
-    if (a.word != b.word) return at + std::countl_zero(a.word ^ b.word) / 8;
-    for (at += HELD_WORD_BYTES; at < length; at += HELD_WORD_BYTES)
-        if (held_word differ = word_at(a.row, at) ^ word_at(b.row, at); differ != 0)
-            return at + std::countr_zero(differ) / 8;
-    return length;
+void held_solutions<G>::sort_by_counts(sort_key* keys, int n) {
+    held_word differ = 0;
+    for (int i = 1; i < n; ++i) differ |= keys[i].word ^ keys[0].word;
+    constexpr int BUCKETS = G::SIZE + 1;
+    sort_key* from = keys;
+    sort_key* to = spare_keys_;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if ((differ >> shift & 0xFF) == 0) continue;
+        int at[BUCKETS] = {};
+        for (int i = 0; i < n; ++i) ++at[from[i].word >> shift & 0xFF];
+        for (int b = 0, sum = 0; b < BUCKETS; ++b) {
+            int count_of_b = at[b];
+            at[b] = sum;
+            sum += count_of_b;
+        }
+        for (int i = 0; i < n; ++i) to[at[from[i].word >> shift & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys) std::memcpy(keys, from, sizeof(sort_key) * static_cast<std::size_t>(n));
 }
 
-// The solutions are sorted by their first word that tells them apart, held
-// beside them, and only solutions that share it are compared further: most
-// comparisons then read no row. Each solution after the first is handed on
-// with the number of values it shares with the one before it, from which
-// the programs' sink writes it over that one.
+// Sorts n keys into list order, given that their rows share the entries
+// before byte at (a word's start): by their words from there, then the
+// keys of each run that shares a word by the words after it. A few keys
+// are sorted by comparison, which costs less there than the counts.
+template <class G>
+void held_solutions<G>::sort_from(sort_key* keys, int n, int at, int length) {
+    constexpr int COUNTED_FROM = 48;
+    for (int i = 0; i < n; ++i) keys[i].word = __builtin_bswap64(word_at(keys[i].row, at));
+    if (n < COUNTED_FROM) {
+        std::sort(keys, keys + n, [this, at, length](const sort_key& a, const sort_key& b) {
+            if (a.word != b.word) return a.word < b.word;
+            return held_before(a.row, b.row, at + HELD_WORD_BYTES, length);
+        });
+        return;
+    }
+    sort_by_counts(keys, n);
+    if (at + HELD_WORD_BYTES >= length) return;
+    for (int i = 0; i < n;) {
+        int end = i + 1;
+        while (end < n && keys[end].word == keys[i].word) ++end;
+        if (end - i > 1) sort_from(keys + i, end - i, at + HELD_WORD_BYTES, length);
+        i = end;
+    }
+}
+
+// The held solutions are put in list order from the first word in which
+// they differ. Each solution after the first is handed on with the number
+// of values it shares with the one before it, from which the programs'
+// sink writes it over that one.
 template <class G>
 bool held_solutions<G>::hand_over(solution_sink<G>& sink, int length, long long& handed) {
     int start = first_difference(length);
-    for (int i = 0; i < count; ++i)
-        sort_keys_[i] = {start < length ? __builtin_bswap64(word_at(i, start)) : 0, i};
-    std::sort(sort_keys_, sort_keys_ + count, [this, start, length](const sort_key& a, const sort_key& b) {
-        if (a.word != b.word) return a.word < b.word;
-        return held_before(a.row, b.row, start + HELD_WORD_BYTES, length);
-    });
+    for (int i = 0; i < count; ++i) sort_keys_[i].row = i;
+    if (start < length) sort_from(sort_keys_, count, start, length);
     for (int i = 0; i < count; ++i) {
         ++handed;
         int row = sort_keys_[i].row;
-        int same = i == 0 ? 0 : shared_values(sort_keys_[i - 1], sort_keys_[i], start, length);
+        int same = 0;
+        if (i > 0) {
+            int before = sort_keys_[i - 1].row;
+            same = start;
+            while (same < length && word_at(before, same) == word_at(row, same)) same += HELD_WORD_BYTES;
+            if (same < length) same += std::countr_zero(word_at(before, same) ^ word_at(row, same)) / 8;
+        }
         if (!sink.take_solution(rows[row], same)) return false;
     }
     return true;

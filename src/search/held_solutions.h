@@ -78,11 +78,14 @@ private:
         int row;
     };
     sort_key sort_keys_[HELD_SOLUTIONS];
+    sort_key spare_keys_[HELD_SOLUTIONS];  // the other side of each pass of the sort by counts
+
+    void sort_from(sort_key* keys, int n, int at, int length);
+    void sort_by_counts(sort_key* keys, int n);
 
     held_word word_at(int row, int at) const;
     bool held_before(int a, int b, int at, int length) const;
     int first_difference(int length) const;
-    int shared_values(const sort_key& a, const sort_key& b, int at, int length) const;
 };
 
 }  // namespace zifra::core
