@@ -179,9 +179,7 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
     if (search_whole(depth, true)) return true;
     if (!handed_over) return false;
     held_.count = 0;
-    int allowance = held_.limit;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
-    held_below_allowance = held_.limit < allowance;
     engine_->open(state_stack[0]);
     held_keeper keeper(*this);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
@@ -211,9 +209,9 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
     bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
     if (!first_way || !walk_at_once) {
         placements_left = held_.start_holding(halvings, halvings_at(full_give_ups));
-        held_below_allowance = false;
+        const int allowance = held_.limit;  // lowered only where the engine held fewer
         if (search_branch_whole(depth, halvings)) return held_.hand_over(*sink_, list_length, handed_);
-        if (!held_below_allowance) ++full_give_ups;
+        if (held_.limit == allowance) ++full_give_ups;
     }
     const grid_state<G>& s = state_stack[depth];
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;

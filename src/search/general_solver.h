@@ -72,7 +72,6 @@ private:
     bool sat_allowed = false;           // the branch engine may take over
     long long placements_before_sat = 0;
     bool handed_over = false;           // the last whole search gave up to the engine
-    bool held_below_allowance = false;  // the engine held fewer solutions than its level allows
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
     unsigned char first_solution[CELLS];  // of a count, by cell
