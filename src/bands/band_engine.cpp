@@ -931,6 +931,7 @@ void start_list(band_work& w, board<G>& board) {
             w.list_length += static_cast<int>(root.open[b] >> i & 1);
         }
     w.solutions_read = 0;
+    w.list_entries_made = false;
     copy_filled_values(w, board.cells);
     for (int k = 0; k < w.list_length; ++k) board.cells[w.list_cells[k].x][w.list_cells[k].y] = 0;
     w.sink->start_solutions(board.cells, w.list_cells, w.list_length);

@@ -26,16 +26,18 @@ constexpr int CHUNK_BYTES = HELD_CHUNK_BYTES;  // filled_values and a held row a
 constexpr int VALUE_CHUNKS = (BANDS * BAND_ROW + CHUNK_BYTES - 1) / CHUNK_BYTES;
 constexpr int ROW_CHUNKS = held_solutions<G>::ROW / CHUNK_BYTES;
 
-// A branch that the count walked on its open cells (open_cells_count.h),
-// as it was found, and what it counted: its solutions, branches and dead
-// ends, and of the steps it branched at, the least of solutions less dead
-// ends counted before it within the branch (lowest, 0 or less), which tells
-// whether the branch would be walked so again.
+// A branch that the count or the search walked on its open cells
+// (open_cells_count.h), as it was found, and what it counted: its
+// solutions, branches and dead ends, and of the steps it branched at, the
+// least of solutions less dead ends counted before it within the branch
+// (lowest, 0 or less), which tells whether the branch would be walked so
+// again.
 struct open_cells_memo {
     std::uint64_t walk;  // the walk it was found in (0: none), as a branch's cells are numbered by its walk
     std::uint64_t token;  // who wrote it last, so that a branch below one being walked may take its place
     std::uint64_t open, places[VALUES];
-    long long solutions, branches, dead_ends, lowest;
+    long long solutions, branches, dead_ends, lowest;  // in a search, branches are its placements
+    int first_held;  // in a search, the held row of its first solution
 };
 constexpr int OPEN_CELLS_MEMO_BITS = 10;
 
@@ -63,6 +65,10 @@ struct band_work {
     cell_position list_cells[G::CELLS];  // as start_solutions takes them
     unsigned char list_band[G::CELLS], list_bit[G::CELLS];
     unsigned char list_digit[G::CELLS];  // where the entry's value is in filled_values
+    // The other way, made at the first walk on open cells of a search: the
+    // entry of a byte of filled_values.
+    unsigned char list_entry[CHUNK_BYTES * VALUE_CHUNKS];
+    bool list_entries_made = false;
     int list_length = 0;
     long long placements_left = 0;
     long long dead_ends = 0;  // placements the branch searched as a whole found dead

@@ -17,9 +17,10 @@
 //
 // A branch met again in the same walk, its open cells and their values as
 // before, is counted as it was the first time (band_work::memo), when the
-// count would walk it the same way again. Where a grid's open cells fall
-// into parts that do not touch, each part is met again under every way of
-// the parts before it.
+// count would walk it the same way again; the search in list order holds
+// its solutions again, those cells as they were and the others as they are
+// filled now. Where a grid's open cells fall into parts that do not touch,
+// each part is met again under every way of the parts before it.
 //
 // Part of band_engine.cpp, within its build's namespace, for each build.
 
@@ -39,6 +40,7 @@ struct open_cells_walk {
     long long lowest = 0;  // of the steps branched at, the least of solutions less dead ends counted
     std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
     unsigned char digit[MOST_OPEN_CELLS];  // each open cell's byte in filled_values
+    unsigned char entry[MOST_OPEN_CELLS];  // in a search, each open cell's list entry
 };
 
 // The bits of word where mask holds one, side by side from bit 0.
@@ -117,6 +119,44 @@ inline int choose_open_cell(const open_cells& c, std::uint64_t two) {
     return j;
 }
 
+// The slot of the branch c in the table of branches met, and its key
+// there: each value's open places.
+inline open_cells_memo& memo_slot(band_work& w, const open_cells& c, std::uint64_t (&key)[VALUES]) {
+    std::uint64_t hash = c.open * 0x9E3779B97F4A7C15u;
+    for (int v = 0; v < VALUES; ++v) {
+        key[v] = c.places[v] & c.open;
+        hash += key[v] * (0xBF58476D1CE4E5B9u + 2u * static_cast<unsigned>(v));
+    }
+    return w.memo[hash >> (64 - OPEN_CELLS_MEMO_BITS)];
+}
+
+// Whether the slot holds branch c as this walk met it before.
+inline bool met_before(const open_cells_memo& memo, const open_cells_walk& walk, const open_cells& c,
+                       const std::uint64_t (&key)[VALUES]) {
+    return memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0;
+}
+
+// Takes the next branch's places into the table of branches met, empty;
+// the token tells, once the branch is done, whether a branch below it has
+// taken the slot since.
+inline std::uint64_t start_memo(band_work& w, open_cells_memo& memo, const open_cells& c,
+                                const std::uint64_t (&key)[VALUES]) {
+    const std::uint64_t token = ++w.memo_tokens;
+    memo.walk = 0;
+    memo.token = token;
+    memo.open = c.open;
+    std::memcpy(memo.places, key, sizeof key);
+    return token;
+}
+
+// The table is cleared at its first use, so that a solver that never walks
+// a dense branch never touches its memory.
+inline void clear_memo_once(band_work& w) {
+    if (w.memo_cleared) return;
+    for (open_cells_memo& memo : w.memo) memo.walk = 0;
+    w.memo_cleared = true;
+}
+
 // count_branch on the open cells; false once the count is done, or when
 // the walk gives up (walk.gave_up).
 bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
@@ -132,15 +172,10 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     // A branch met before is counted as it was, where the count would walk
     // it the same way all through: dense at every step, and neither at the
     // limit nor past the bound of branches before its end.
-    std::uint64_t key[VALUES], hash = c.open * 0x9E3779B97F4A7C15u;
-    for (int v = 0; v < VALUES; ++v) {
-        key[v] = c.places[v] & c.open;
-        hash += key[v] * (0xBF58476D1CE4E5B9u + 2u * static_cast<unsigned>(v));
-    }
-    open_cells_memo& memo = w.memo[hash >> (64 - OPEN_CELLS_MEMO_BITS)];
+    std::uint64_t key[VALUES];
+    open_cells_memo& memo = memo_slot(w, c, key);
     const long long ahead = w.counted - w.dead_ends;
-    if (memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0 &&
-        ahead + memo.lowest > 0 && w.counted + memo.solutions < w.count_limit &&
+    if (met_before(memo, walk, c, key) && ahead + memo.lowest > 0 && w.counted + memo.solutions < w.count_limit &&
         w.branches + memo.branches <= w.most_branches) {
         w.counted += memo.solutions;
         w.branches += memo.branches;
@@ -148,11 +183,7 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         walk.lowest = std::min(walk.lowest, ahead + memo.lowest);
         return true;
     }
-    const std::uint64_t token = ++w.memo_tokens;
-    memo.walk = 0;
-    memo.token = token;
-    memo.open = c.open;
-    std::memcpy(memo.places, key, sizeof key);
+    const std::uint64_t token = start_memo(w, memo, c, key);
     const long long counted = w.counted, branches = w.branches, dead_ends = w.dead_ends, lowest = walk.lowest;
     walk.lowest = ahead;
 
@@ -220,10 +251,7 @@ inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cel
     open_cells_walk walk{w};
     open_cells c;
     if (!read_open_cells(s, walk, c)) return false;
-    if (!w.memo_cleared) {
-        for (open_cells_memo& memo : w.memo) memo.walk = 0;
-        w.memo_cleared = true;
-    }
+    clear_memo_once(w);
     open_coverage n = coverage_of(c);
     long long counted = w.counted, dead_ends = w.dead_ends, branches = w.branches;
     done = count_open_cells(walk, c, c.open & n.twice & ~n.thrice);
@@ -234,9 +262,40 @@ inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cel
     return false;
 }
 
+// Holds again, after held row first and the n after it, the solutions of a
+// branch met before in this walk: each one's entries of the open cells
+// open (the branch's) as they were, the others as they are filled now.
+void hold_again(open_cells_walk& walk, std::uint64_t open, int first, int n) {
+    band_work& w = walk.w;
+    held_solutions<G>& held = w.held;
+    constexpr int ROW = held_solutions<G>::ROW, WORDS = ROW / 8;
+    alignas(CHUNK_BYTES) signed char now[ROW];
+    alignas(CHUNK_BYTES) signed char kept[ROW] = {};
+    read_solution(w, now);
+    for (; open != 0; open &= open - 1) kept[walk.entry[std::countr_zero(open)]] = -1;
+    std::uint64_t now_words[WORDS], kept_words[WORDS];
+    std::memcpy(now_words, now, sizeof now_words);
+    std::memcpy(kept_words, kept, sizeof kept_words);
+    for (int k = 0; k < n; ++k) {
+        const signed char* from = held.rows[first + k];
+        signed char* to = held.rows[held.count + k];
+        for (int i = 0; i < WORDS; ++i) {
+            std::uint64_t was;
+            std::memcpy(&was, from + 8 * i, sizeof was);
+            const std::uint64_t word = (was & kept_words[i]) | (now_words[i] & ~kept_words[i]);
+            std::memcpy(to + 8 * i, &word, sizeof word);
+        }
+    }
+}
+
 // hold_branch on the open cells: the same steps, each solution read off
 // filled_values, which the fills write, into the held rows; false when the
 // branch gives up as hold_branch does, or the walk does (walk.gave_up).
+//
+// A branch met before in the walk, its open cells and their values as
+// before, holds the solutions it held then again (hold_again), where it
+// would be walked the same way all through: dense at every step, and
+// neither out of placements nor out of room before its end.
 bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     band_work& w = walk.w;
     held_solutions<G>& held = w.held;
@@ -244,6 +303,23 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         walk.gave_up = true;
         return false;
     }
+    std::uint64_t key[VALUES];
+    open_cells_memo& memo = memo_slot(w, c, key);
+    const long long ahead = held.count - w.dead_ends;
+    if (met_before(memo, walk, c, key) && ahead + memo.lowest > 0 && held.count + memo.solutions <= held.limit &&
+        memo.branches <= w.placements_left) {
+        hold_again(walk, c.open, memo.first_held, static_cast<int>(memo.solutions));
+        held.count += static_cast<int>(memo.solutions);
+        w.placements_left -= memo.branches;
+        w.dead_ends += memo.dead_ends;
+        walk.lowest = std::min(walk.lowest, ahead + memo.lowest);
+        return true;
+    }
+    const std::uint64_t token = start_memo(w, memo, c, key);
+    const int first_held = held.count;
+    const long long placements_left = w.placements_left, dead_ends = w.dead_ends, lowest = walk.lowest;
+    walk.lowest = ahead;
+
     int j = choose_open_cell(c, two);
     unsigned values = 0;
     for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
@@ -268,6 +344,15 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         }
         if (!hold_open_cells(walk, next, next_two)) return false;
     }
+    if (memo.token == token) {
+        memo.first_held = first_held;
+        memo.solutions = held.count - first_held;
+        memo.branches = placements_left - w.placements_left;
+        memo.dead_ends = w.dead_ends - dead_ends;
+        memo.lowest = walk.lowest - ahead;
+        memo.walk = walk.number;
+    }
+    walk.lowest = std::min(walk.lowest, lowest);
     return true;
 }
 
@@ -280,6 +365,12 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     open_cells_walk walk{w};
     open_cells c;
     if (!read_open_cells(s, walk, c)) return false;
+    clear_memo_once(w);
+    if (!w.list_entries_made) {
+        for (int k = 0; k < w.list_length; ++k) w.list_entry[w.list_digit[k]] = static_cast<unsigned char>(k);
+        w.list_entries_made = true;
+    }
+    for (int j = 0; j < std::countr_one(c.open); ++j) walk.entry[j] = w.list_entry[walk.digit[j]];
     open_coverage n = coverage_of(c);
     int held = w.held.count;
     long long placements_left = w.placements_left, dead_ends = w.dead_ends;
