@@ -1,8 +1,8 @@
 // The held solutions come out in list order, each with the entries it
 // shares with the one before it, however many are held and wherever their
-// rows start to differ: rows that share long runs of words, and runs of
-// equal words after the first difference, are the cases that take the
-// sort's every path.
+// rows start to differ: rows that share long runs of entries, and many rows
+// that share each entry after the first difference, are the cases that
+// take the sort's every path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ TEST(HeldSolutions, HandsOverInListOrderWithSharedEntries) {
         {20, cells, 3, 2},               // sorted by comparison
         {HELD_SOLUTIONS, cells, 0, std::min(SIZE, 3)},
         {300, cells, cells - 12, 2},     // differ only in the last word or two
-        {300, cells, 9, 2},              // many rows share each word: runs sorted further
+        {300, cells, 9, 2},              // many rows share each entry: sorted further entry by entry
         {200, 17, 5, std::min(SIZE, 4)}, // a list that ends inside a word
     };
     for (const shape& s : shapes) {

@@ -1,6 +1,5 @@
 #include "held_solutions.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -43,56 +42,41 @@ int held_solutions<G>::first_difference(int length) const {
     return at;
 }
 
-// Sorts n keys by their words, a byte at a time from the last, each pass a
-// count of the values (a byte is a cell's value or the padding's zero);
-// bytes that every key shares take no pass. Comparisons between words go
-// the way the processor cannot guess half of the time: sorted by them, the
-// held solutions took a sixth of the programs' time on puzzles of many
-// solutions.
+// Sorts the n rows of order into list order, given that they share their
+// entries before byte at: by the counts of each entry's values, the first
+// entry in which they differ first, then each value's rows by the entries
+// after it, down to a few rows, which are sorted by comparison. Most rows
+// are told apart within two or three entries, where a sort from the last
+// byte of a word would count every byte of it; comparisons alone go the way
+// the processor cannot guess half of the time (they took a sixth of the
+// programs' time on puzzles of many solutions).
 template <class G>
-void held_solutions<G>::sort_by_counts(sort_key* keys, int n) {
-    held_word differ = 0;
-    for (int i = 1; i < n; ++i) differ |= keys[i].word ^ keys[0].word;
-    constexpr int BUCKETS = G::SIZE + 1;
-    sort_key* from = keys;
-    sort_key* to = spare_keys_;
-    for (int shift = 0; shift < 64; shift += 8) {
-        if ((differ >> shift & 0xFF) == 0) continue;
-        int at[BUCKETS] = {};
-        for (int i = 0; i < n; ++i) ++at[from[i].word >> shift & 0xFF];
-        for (int b = 0, sum = 0; b < BUCKETS; ++b) {
-            int count_of_b = at[b];
-            at[b] = sum;
-            sum += count_of_b;
+void held_solutions<G>::sort_rows(int* order, int n, int at, int length) {
+    constexpr int FEW = 12, BUCKETS = G::SIZE + 1;
+    for (; at < length; ++at) {
+        if (n <= FEW) {
+            const int from = at / HELD_WORD_BYTES * HELD_WORD_BYTES;  // the entries before at are the same
+            for (int i = 1; i < n; ++i) {
+                int row = order[i], j = i;
+                for (; j > 0 && held_before(row, order[j - 1], from, length); --j) order[j] = order[j - 1];
+                order[j] = row;
+            }
+            return;
         }
-        for (int i = 0; i < n; ++i) to[at[from[i].word >> shift & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys) std::memcpy(keys, from, sizeof(sort_key) * static_cast<std::size_t>(n));
-}
-
-// Sorts n keys into list order, given that their rows share the entries
-// before byte at (a word's start): by their words from there, then the
-// keys of each run that shares a word by the words after it. A few keys
-// are sorted by comparison, which costs less there than the counts.
-template <class G>
-void held_solutions<G>::sort_from(sort_key* keys, int n, int at, int length) {
-    constexpr int COUNTED_FROM = 48;
-    for (int i = 0; i < n; ++i) keys[i].word = __builtin_bswap64(word_at(keys[i].row, at));
-    if (n < COUNTED_FROM) {
-        std::sort(keys, keys + n, [this, at, length](const sort_key& a, const sort_key& b) {
-            if (a.word != b.word) return a.word < b.word;
-            return held_before(a.row, b.row, at + HELD_WORD_BYTES, length);
-        });
+        int counts[BUCKETS] = {};
+        for (int i = 0; i < n; ++i) ++counts[rows[order[i]][at]];
+        if (counts[rows[order[0]][at]] == n) continue;  // the same value in every row
+        int starts[BUCKETS];
+        for (int b = 0, sum = 0; b < BUCKETS; ++b) {
+            starts[b] = sum;
+            sum += counts[b];
+        }
+        int* spare = spare_order_ + (order - order_);
+        for (int i = 0; i < n; ++i) spare[starts[rows[order[i]][at]]++] = order[i];
+        std::memcpy(order, spare, sizeof(int) * static_cast<std::size_t>(n));
+        for (int b = 0, first = 0; b < BUCKETS; first += counts[b++])
+            if (counts[b] > 1) sort_rows(order + first, counts[b], at + 1, length);
         return;
-    }
-    sort_by_counts(keys, n);
-    if (at + HELD_WORD_BYTES >= length) return;
-    for (int i = 0; i < n;) {
-        int end = i + 1;
-        while (end < n && keys[end].word == keys[i].word) ++end;
-        if (end - i > 1) sort_from(keys + i, end - i, at + HELD_WORD_BYTES, length);
-        i = end;
     }
 }
 
@@ -103,14 +87,14 @@ void held_solutions<G>::sort_from(sort_key* keys, int n, int at, int length) {
 template <class G>
 bool held_solutions<G>::hand_over(solution_sink<G>& sink, int length, long long& handed) {
     int start = first_difference(length);
-    for (int i = 0; i < count; ++i) sort_keys_[i].row = i;
-    if (start < length) sort_from(sort_keys_, count, start, length);
+    for (int i = 0; i < count; ++i) order_[i] = i;
+    if (start < length) sort_rows(order_, count, start, length);
     for (int i = 0; i < count; ++i) {
         ++handed;
-        int row = sort_keys_[i].row;
+        int row = order_[i];
         int same = 0;
         if (i > 0) {
-            int before = sort_keys_[i - 1].row;
+            int before = order_[i - 1];
             same = start;
             while (same < length && word_at(before, same) == word_at(row, same)) same += HELD_WORD_BYTES;
             if (same < length) same += std::countr_zero(word_at(before, same) ^ word_at(row, same)) / 8;

@@ -71,17 +71,10 @@ public:
 
 private:
     using held_word = std::uint64_t;
-    // A held solution in the sort: its word where the solutions start to
-    // differ, as a number that orders as the row does.
-    struct sort_key {
-        held_word word;
-        int row;
-    };
-    sort_key sort_keys_[HELD_SOLUTIONS];
-    sort_key spare_keys_[HELD_SOLUTIONS];  // the other side of each pass of the sort by counts
+    int order_[HELD_SOLUTIONS];  // the rows in list order, once sorted
+    int spare_order_[HELD_SOLUTIONS];  // the other side of each count of the sort
 
-    void sort_from(sort_key* keys, int n, int at, int length);
-    void sort_by_counts(sort_key* keys, int n);
+    void sort_rows(int* order, int n, int at, int length);
 
     held_word word_at(int row, int at) const;
     bool held_before(int a, int b, int at, int length) const;
