@@ -21,7 +21,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace CaDiCaL {
+class Solver;
+}
 
 namespace zifra::core {
 
@@ -63,6 +68,10 @@ private:
     std::vector<std::vector<int>> peers_;  // of each cell, the others of its units
 
     bool place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const;
+    // The two formulas' common part, and their search's start (the .cpp).
+    std::unique_ptr<CaDiCaL::Solver> solver_of_rules(const std::vector<int>& variables,
+                                                     const std::vector<int>& placed_value) const;
+    void phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const;
 };
 
 }  // namespace zifra::core
