@@ -2,6 +2,8 @@
 // values the singles leave open; a fresh formula for each puzzle.
 #include "uniqueness_prover.h"
 
+#include "nearby_solution.h"
+
 #include <algorithm>
 #include <bit>
 #include <memory>
@@ -38,6 +40,36 @@ uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vec
         std::sort(p.begin(), p.end());
         p.erase(std::unique(p.begin(), p.end()), p.end());
     }
+    nearby_ = std::make_unique<nearby_solution>(n, units_, solution_);
+}
+
+// A second solution of a puzzle solves every later one whose givens it
+// agrees with: while a puzzle is made, the puzzle after a removal that
+// fails is the same again, and one after a group that fails tried cell by
+// cell often has the group's second solution. Each is kept as the cells
+// where it differs from the known solution, the cells then taken first: a
+// given those hold again, for good if it was needed, rules it out at once.
+// It is checked whole first, as a wrong one would make a given needed.
+void uniqueness_prover::keep_second(const std::vector<int>& grid, const std::vector<int>& taken) {
+    const mask all = (mask{1} << size) - 1;
+    for (const auto& unit : units_) {
+        mask seen = 0;
+        for (int cell : unit) seen |= mask{1} << (grid[static_cast<std::size_t>(cell)] - 1);
+        if (seen != all) return;
+    }
+    std::vector<int> differs;
+    for (int cell : taken)
+        if (grid[static_cast<std::size_t>(cell)] != solution_[static_cast<std::size_t>(cell)]) differs.push_back(cell);
+    for (std::size_t cell = 0; cell < grid.size(); ++cell)
+        if (grid[cell] != solution_[cell] && std::find(taken.begin(), taken.end(), static_cast<int>(cell)) == taken.end())
+            differs.push_back(static_cast<int>(cell));
+    if (!differs.empty()) seconds_.push_back(std::move(differs));
+}
+
+bool uniqueness_prover::known_second(const std::vector<int>& cells) const {
+    return std::any_of(seconds_.begin(), seconds_.end(), [&](const std::vector<int>& differs) {
+        return std::all_of(differs.begin(), differs.end(), [&](int cell) { return cells[static_cast<std::size_t>(cell)] == 0; });
+    });
 }
 
 uniqueness_prover::~uniqueness_prover() = default;
@@ -137,6 +169,14 @@ void uniqueness_prover::phase_toward_solution(CaDiCaL::Solver& sat, const std::v
 }
 
 bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const std::vector<int>& taken) {
+    // A second solution seen before, or one a few cells away, spares the
+    // solver; most needed givens late in the making have neither.
+    if (known_second(cells)) return false;
+    for (int cell : taken)
+        if (nearby_->found(cells, cell, NEARBY_WORK)) {
+            keep_second(nearby_->grid(), taken);
+            return false;
+        }
     const mask all = (mask{1} << size) - 1;
     auto bit = [](int value) { return mask{1} << (value - 1); };
     std::vector<mask> candidates(cells.size(), all);
@@ -184,7 +224,19 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
         sat->add(0);
     }
     phase_toward_solution(*sat, variables);
-    return sat->solve() == 20;
+    int result = sat->solve();
+    if (result == 10) {
+        std::vector<int> grid = cells;
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            if (placed[cell]) {
+                grid[cell] = std::countr_zero(candidates[cell]) + 1;
+            } else if (cells[cell] == 0) {
+                for (int v = 1; v <= size; ++v)
+                    if (int x = variable(static_cast<int>(cell), v); x && sat->val(x) > 0) grid[cell] = v;
+            }
+        keep_second(grid, taken);
+    }
+    return result == 20;
 }
 
 // A model of this formula is a solution that differs from the known one in
@@ -198,7 +250,10 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // 135 processor seconds). Making a puzzle keeps to a proof per removal: a
 // puzzle part way there has many givens that can still go, and proving
 // that none of them is needed at once, again after every removal, made
-// seeds 2 and 4 take three times as long.
+// seeds 2 and 4 take three times as long. Holding first the givens the
+// search near the known solution shows needed (nearby_solution.h) made the
+// check slower, seed 8's 63 processor seconds against 58 and seed 2's 12
+// against 10: the solver shows those quickly itself, and starts elsewhere.
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
