@@ -4,11 +4,13 @@
 // takes another value, the cell of each of its units that held that value
 // must change too. The search follows those forced cells, branching only on
 // the value each takes, and stops when no unit holds a value twice: depth
-// by depth, so the first found changes as few cells as any. Most givens a
-// minimal puzzle needs are needed for a handful of cells around them, which
-// this finds in microseconds where a SAT solve takes a large part of a
-// second; a search that runs out of its work says nothing, and the caller
-// asks the solver.
+// by depth, so the first found changes as few cells as any. A given needed
+// for a handful of cells around it is shown so in microseconds, where a
+// SAT solve takes a large part of a second; on a 25x25 grid near minimal
+// that is one needed given in six or seven, the others' nearest second
+// solutions lying past twenty changed cells, where the search grows too
+// wide. One that runs out of its work says nothing, and the caller asks
+// the solver.
 #pragma once
 
 #include <cstdint>
