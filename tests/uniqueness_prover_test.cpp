@@ -35,25 +35,35 @@ TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
         zifra::core::uniqueness_prover prover(shape.size, shape.box_w, shape.box_h, p.cells);
         zifra::solver s;
         int kept = 0, taken = 0;
-        // A stride prime to the cell count visits every cell, in an order
-        // that is not line by line.
-        const int cells = shape.size * shape.size;
-        for (int k = 0, cell = 0; k < cells;) {
-            std::vector<int> group, values;
-            for (; k < cells && static_cast<int>(group.size()) < t.at_once; ++k, cell = (cell + 7) % cells) {
-                group.push_back(cell);
+        auto try_taking = [&](const std::vector<int>& group) {
+            std::vector<int> values;
+            for (int cell : group) {
                 values.push_back(p.cells[static_cast<std::size_t>(cell)]);
                 p.cells[static_cast<std::size_t>(cell)] = 0;
             }
             bool unique = s.count(p, 2).solutions == 1;
-            ASSERT_EQ(prover.unique_after_taking(p.cells, group), unique)
-                << shape.size << " taking " << t.at_once << " from cell " << group[0];
-            if (unique) {
-                ++taken;
-            } else {
+            EXPECT_EQ(prover.unique_after_taking(p.cells, group), unique)
+                << shape.size << " taking " << group.size() << " from cell " << group[0];
+            if (!unique)
                 for (std::size_t i = 0; i < group.size(); ++i) p.cells[static_cast<std::size_t>(group[i])] = values[i];
-                ++kept;
+            return unique;
+        };
+        // A stride prime to the cell count visits every cell, in an order
+        // that is not line by line. A group that cannot go is tried again
+        // cell by cell, as a puzzle is made: a second solution seen for the
+        // group must serve a cell only where it solves the puzzle then.
+        const int cells = shape.size * shape.size;
+        for (int k = 0, cell = 0; k < cells;) {
+            std::vector<int> group;
+            for (; k < cells && static_cast<int>(group.size()) < t.at_once; ++k, cell = (cell + 7) % cells)
+                group.push_back(cell);
+            if (try_taking(group)) {
+                ++taken;
+                continue;
             }
+            ++kept;
+            if (group.size() > 1)
+                for (int one : group) taken += try_taking({one});
         }
         EXPECT_GT(kept, 0);
         EXPECT_GT(taken, 0);

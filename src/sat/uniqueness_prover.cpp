@@ -2,7 +2,10 @@
 // values the singles leave open; a fresh formula for each puzzle.
 #include "uniqueness_prover.h"
 
+#include "nearby_solution.h"
+
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 #ifdef ZIFRA_CADICAL
@@ -37,6 +40,36 @@ uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vec
         std::sort(p.begin(), p.end());
         p.erase(std::unique(p.begin(), p.end()), p.end());
     }
+    nearby_ = std::make_unique<nearby_solution>(n, units_, solution_);
+}
+
+// A second solution of a puzzle solves every later one whose givens it
+// agrees with: while a puzzle is made, the puzzle after a removal that
+// fails is the same again, and one after a group that fails tried cell by
+// cell often has the group's second solution. Each is kept as the cells
+// where it differs from the known solution, the cells then taken first: a
+// given those hold again, for good if it was needed, rules it out at once.
+// It is checked whole first, as a wrong one would make a given needed.
+void uniqueness_prover::keep_second(const std::vector<int>& grid, const std::vector<int>& taken) {
+    const mask all = (mask{1} << size) - 1;
+    for (const auto& unit : units_) {
+        mask seen = 0;
+        for (int cell : unit) seen |= mask{1} << (grid[static_cast<std::size_t>(cell)] - 1);
+        if (seen != all) return;
+    }
+    std::vector<int> differs;
+    for (int cell : taken)
+        if (grid[static_cast<std::size_t>(cell)] != solution_[static_cast<std::size_t>(cell)]) differs.push_back(cell);
+    for (std::size_t cell = 0; cell < grid.size(); ++cell)
+        if (grid[cell] != solution_[cell] && std::find(taken.begin(), taken.end(), static_cast<int>(cell)) == taken.end())
+            differs.push_back(static_cast<int>(cell));
+    if (!differs.empty()) seconds_.push_back(std::move(differs));
+}
+
+bool uniqueness_prover::known_second(const std::vector<int>& cells) const {
+    return std::any_of(seconds_.begin(), seconds_.end(), [&](const std::vector<int>& differs) {
+        return std::all_of(differs.begin(), differs.end(), [&](int cell) { return cells[static_cast<std::size_t>(cell)] == 0; });
+    });
 }
 
 uniqueness_prover::~uniqueness_prover() = default;
@@ -86,7 +119,64 @@ bool uniqueness_prover::place_singles(std::vector<mask>& candidates, std::vector
 
 bool uniqueness_prover::available() { return true; }
 
+// The solver of one proof, with the rules of the grid over the variables
+// (of cell * size + value - 1, 0 where there is none): an open cell
+// (placed_value 0) holds one value, and a value no placed cell of a unit
+// holds takes one of the unit's cells (an empty clause if none is left).
+std::unique_ptr<CaDiCaL::Solver> uniqueness_prover::solver_of_rules(const std::vector<int>& variables,
+                                                                    const std::vector<int>& placed_value) const {
+    auto variable = [&](std::size_t cell, int value) {
+        return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
+    };
+    auto sat = std::make_unique<CaDiCaL::Solver>();
+    sat->set("quiet", 1);  // it must never write among the program's output
+    // Most proofs of a minimal puzzle end in a second solution, which the
+    // solver's stable mode (target phases, few restarts) finds sooner.
+    sat->set("stabilizeonly", 1);
+    std::vector<int> literals;
+    auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
+    for (std::size_t cell = 0; cell < placed_value.size(); ++cell) {
+        if (placed_value[cell] != 0) continue;
+        literals.clear();
+        for (int v = 1; v <= size; ++v)
+            if (int x = variable(cell, v)) literals.push_back(x);
+        exactly_one();
+    }
+    for (const auto& unit : units_) {
+        mask held = 0;
+        for (int cell : unit)
+            if (int v = placed_value[static_cast<std::size_t>(cell)]) held |= mask{1} << (v - 1);
+        for (int v = 1; v <= size; ++v) {
+            if (held & (mask{1} << (v - 1))) continue;
+            literals.clear();
+            for (int cell : unit)
+                if (int x = variable(static_cast<std::size_t>(cell), v)) literals.push_back(x);
+            exactly_one();
+        }
+    }
+    return sat;
+}
+
+// A second solution mostly differs from the known one in a part of the
+// grid only, so the search for one starts at the known solution.
+void uniqueness_prover::phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const {
+    for (std::size_t i = 0; i < variables.size(); ++i)
+        if (int x = variables[i]) {
+            std::size_t cell = i / static_cast<std::size_t>(size);
+            int value = static_cast<int>(i % static_cast<std::size_t>(size)) + 1;
+            sat.phase(value == solution_[cell] ? x : -x);
+        }
+}
+
 bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const std::vector<int>& taken) {
+    // A second solution seen before, or one a few cells away, spares the
+    // solver; most needed givens late in the making have neither.
+    if (known_second(cells)) return false;
+    for (int cell : taken)
+        if (nearby_->found(cells, cell, NEARBY_WORK)) {
+            keep_second(nearby_->grid(), taken);
+            return false;
+        }
     const mask all = (mask{1} << size) - 1;
     auto bit = [](int value) { return mask{1} << (value - 1); };
     std::vector<mask> candidates(cells.size(), all);
@@ -124,44 +214,29 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
             for (int v = 1; v <= size; ++v)
                 if (candidates[cell] & bit(v)) variable(static_cast<int>(cell), v) = ++count;
 
-    auto sat = std::make_unique<CaDiCaL::Solver>();
-    sat->set("quiet", 1);  // it must never write among the program's output
-    // Most proofs of a minimal puzzle end in a second solution, which the
-    // solver's stable mode (target phases, few restarts) finds sooner.
-    sat->set("stabilizeonly", 1);
-    std::vector<int> literals;
-    auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
-    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        if (placed[cell]) continue;
-        literals.clear();
-        for (int v = 1; v <= size; ++v)
-            if (int x = variable(static_cast<int>(cell), v)) literals.push_back(x);
-        exactly_one();
-    }
-    // A value a placed cell holds has no variable left in its units, whose
-    // other values each take one place (an empty clause if none is left).
-    for (const auto& unit : units_) {
-        mask held = 0;
-        for (int cell : unit)
-            if (placed[static_cast<std::size_t>(cell)]) held |= candidates[static_cast<std::size_t>(cell)];
-        for (int v = 1; v <= size; ++v) {
-            if (held & bit(v)) continue;
-            literals.clear();
-            for (int cell : unit)
-                if (int x = variable(cell, v)) literals.push_back(x);
-            exactly_one();
-        }
-    }
+    std::vector<int> placed_value(cells.size(), 0);
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (placed[cell]) placed_value[cell] = std::countr_zero(candidates[cell]) + 1;
+    // A value a placed cell holds has no variable left in its units.
+    auto sat = solver_of_rules(variables, placed_value);
     if (!differs) {
         for (int cell : open_taken) sat->add(-variable(cell, solution_[static_cast<std::size_t>(cell)]));
         sat->add(0);
     }
-    // A second solution mostly differs from the known one in a part of the
-    // grid only, so the search for one starts at the known solution.
-    for (std::size_t cell = 0; cell < cells.size(); ++cell)
-        for (int v = 1; v <= size; ++v)
-            if (int x = variable(static_cast<int>(cell), v)) sat->phase(v == solution_[cell] ? x : -x);
-    return sat->solve() == 20;
+    phase_toward_solution(*sat, variables);
+    int result = sat->solve();
+    if (result == 10) {
+        std::vector<int> grid = cells;
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            if (placed[cell]) {
+                grid[cell] = std::countr_zero(candidates[cell]) + 1;
+            } else if (cells[cell] == 0) {
+                for (int v = 1; v <= size; ++v)
+                    if (int x = variable(static_cast<int>(cell), v); x && sat->val(x) > 0) grid[cell] = v;
+            }
+        keep_second(grid, taken);
+    }
+    return result == 20;
 }
 
 // A model of this formula is a solution that differs from the known one in
@@ -175,7 +250,10 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // 135 processor seconds). Making a puzzle keeps to a proof per removal: a
 // puzzle part way there has many givens that can still go, and proving
 // that none of them is needed at once, again after every removal, made
-// seeds 2 and 4 take three times as long.
+// seeds 2 and 4 take three times as long. Holding first the givens the
+// search near the known solution shows needed (nearby_solution.h) made the
+// check slower, seed 8's 63 processor seconds against 58 and seed 2's 12
+// against 10: the solver shows those quickly itself, and starts elsewhere.
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
@@ -201,24 +279,7 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
             if (open) variable(cell, v) = ++count;
         }
 
-    auto sat = std::make_unique<CaDiCaL::Solver>();
-    sat->set("quiet", 1);
-    sat->set("stabilizeonly", 1);
-    std::vector<int> literals;
-    auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
-    for (std::size_t cell = 0; cell < count_cells; ++cell) {
-        literals.clear();
-        for (int v = 1; v <= size; ++v)
-            if (int x = variable(cell, v)) literals.push_back(x);
-        exactly_one();
-    }
-    for (const auto& unit : units_)
-        for (int v = 1; v <= size; ++v) {
-            literals.clear();
-            for (int cell : unit)
-                if (int x = variable(static_cast<std::size_t>(cell), v)) literals.push_back(x);
-            exactly_one();
-        }
+    auto sat = solver_of_rules(variables, std::vector<int>(count_cells, 0));
     // Some given differs, and at most one: s_i, one of the first i differs,
     // a sequential counter, linear where pairs would be some 35,000 clauses.
     std::vector<int> givens, stands;
@@ -244,9 +305,7 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
         sat->phase(-counter);
         before = counter;
     }
-    for (std::size_t cell = 0; cell < count_cells; ++cell)
-        for (int v = 1; v <= size; ++v)
-            if (int x = variable(cell, v)) sat->phase(v == solution_[cell] ? x : -x);
+    phase_toward_solution(*sat, variables);
 
     std::vector<char> needed(givens.size(), 0);
     while (sat->solve() == 10) {

@@ -16,14 +16,29 @@
 // are hard grids still: near half the cells given is where the rules
 // constrain least and search most.
 //
+// A removal tries two cheaper ways to a second solution before its formula:
+// one found earlier for the same grid that solves this puzzle too, and a
+// search that changes a few cells of the known solution (nearby_solution.h).
+// They spare the solver a few dozen of the some 250 removals that fail as a
+// minimal 25x25 puzzle is made, 3% to 6% of its time: most second solutions
+// late in the making differ from the known one in over 40 of the some 355
+// empty cells, past any such search.
+//
 // Only in builds that have the library (SAT_ENGINE); elsewhere available()
 // is false and no caller makes one.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+namespace CaDiCaL {
+class Solver;
+}
+
 namespace zifra::core {
+
+class nearby_solution;
 
 class uniqueness_prover {
 public:
@@ -54,6 +69,9 @@ public:
 
 private:
     static constexpr int SMALLEST_SERVED = 20;
+    // Steps of the search for a second solution near the known one, some
+    // milliseconds: past them its odds of finding one fall off.
+    static constexpr long long NEARBY_WORK = 10000;
 
     using mask = std::uint32_t;  // bit v - 1 for value v
 
@@ -61,8 +79,18 @@ private:
     std::vector<int> solution_;
     std::vector<std::vector<int>> units_;  // lines, columns, boxes: their cells
     std::vector<std::vector<int>> peers_;  // of each cell, the others of its units
+    std::unique_ptr<nearby_solution> nearby_;
+    // The second solutions found so far, each as the cells where it differs
+    // from the known one, those taken at the time first.
+    std::vector<std::vector<int>> seconds_;
 
     bool place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const;
+    void keep_second(const std::vector<int>& grid, const std::vector<int>& taken);
+    bool known_second(const std::vector<int>& cells) const;
+    // The two formulas' common part, and their search's start (the .cpp).
+    std::unique_ptr<CaDiCaL::Solver> solver_of_rules(const std::vector<int>& variables,
+                                                     const std::vector<int>& placed_value) const;
+    void phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const;
 };
 
 }  // namespace zifra::core
