@@ -94,12 +94,18 @@ constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
-// own are.
+// own are, after the first known ones held already.
 template <class G>
 struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
-    explicit held_keeper(general_solver& s) : solver(s) {}
+    int known_count;
+    held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
     bool keep(const unsigned char* value) override { return solver.hold(value); }
+    int known() const override { return known_count; }
+    void known_solution(int i, unsigned char* value) const override {
+        for (int j = 0; j < solver.list_length; ++j)
+            value[solver.list_cell[j]] = static_cast<unsigned char>(solver.held_.rows[i][j]);
+    }
 };
 
 // The solutions the branch engine finds when it counts the root.
@@ -171,18 +177,41 @@ bool general_solver<G>::hold(const unsigned char* value) {
 }
 
 // The whole search of the branch, by the search's own means, or, once that
-// has run long, by the branch engine; false when either gives up.
+// has run long, by the branch engine; false when either gives up. The
+// engine starts holding the solutions known of the branch (known rows from
+// known_from on) and looks only for the others; when it gives up, those it
+// found are held from held_known on.
 template <class G>
-bool general_solver<G>::search_branch_whole(int depth, int halvings) {
+bool general_solver<G>::search_branch_whole(int depth, int halvings, int known_from) {
     handed_over = false;
+    held_known = 0;
     placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
     if (search_whole(depth, true)) return true;
     if (!handed_over) return false;
     held_.count = 0;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
+    for (int i = known_from; i < known_rows() && !held_.full(); ++i)
+        std::memcpy(held_.rows[held_.count++], known_row(i), held_solutions<G>::ROW);
+    held_known = held_.count;
+    if (known_from + held_known < known_rows()) return false;  // it knows more than it may hold
     engine_->open(state_stack[0]);
-    held_keeper keeper(*this);
+    held_keeper keeper(*this, held_known);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
+}
+
+template <class G>
+void general_solver<G>::add_known(const signed char* row) {
+    std::size_t at = known_.size();
+    known_.resize(at + held_solutions<G>::ROW);
+    std::memcpy(known_.data() + at, row, held_solutions<G>::ROW);
+}
+
+// Known row i again on top of the stack (which may move as it grows).
+template <class G>
+void general_solver<G>::add_known_again(int i) {
+    std::size_t at = known_.size();
+    known_.resize(at + held_solutions<G>::ROW);
+    std::memcpy(known_.data() + at, known_row(i), held_solutions<G>::ROW);
 }
 
 // Hands every solution of the branch at stack level depth to the sink, in
@@ -203,25 +232,42 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
 // a branch of values below those of every solution found so far, was the
 // slowest solve of the search (0.4 to 2 s on tight 25x25 grids), and the
 // walk has to go into the branch anyway.
+//
+// The solutions that the branch engine found of a branch before it gave up
+// are not lost: each sub-branch of the walk is handed those of its own part
+// as known rows (from known_from on), which its search holds from the
+// start, so that the engine finds each solution about once instead of once
+// at every level that gives up above it. A branch that knows more
+// solutions than it may hold gives up at once.
 template <class G>
-bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups) {
+bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups, int known_from) {
     int halvings = halvings_at(depth);
     bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
     if (!first_way || !walk_at_once) {
         placements_left = held_.start_holding(halvings, halvings_at(full_give_ups));
         const int allowance = held_.limit;  // lowered only where the engine held fewer
-        if (search_branch_whole(depth, halvings)) return held_.hand_over(*sink_, list_length, handed_);
+        if (known_rows() - known_from <= allowance) {
+            if (search_branch_whole(depth, halvings, known_from)) return held_.hand_over(*sink_, list_length, handed_);
+            if (handed_over)
+                for (int i = held_known; i < held_.count; ++i) add_known(held_.rows[i]);
+        }
         if (held_.limit == allowance) ++full_give_ups;
     }
     const grid_state<G>& s = state_stack[depth];
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;
     if (k == list_length) return hand_leaf(s);
     int cell = list_cell[k];
+    const int known_to = known_rows();
     bool first = true;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+        int value = lowest_value(m);
         state_stack[depth + 1] = s;
-        if (propagation_.place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true)) {
-            if (!search_in_order(depth + 1, k + 1, first, full_give_ups)) return false;
+        if (propagation_.place_and_propagate(state_stack[depth + 1], cell, value, true)) {
+            for (int i = known_from; i < known_to; ++i)
+                if (known_row(i)[k] == value) add_known_again(i);
+            bool go_on = search_in_order(depth + 1, k + 1, first, full_give_ups, known_to);
+            known_.resize(static_cast<std::size_t>(known_to) * held_solutions<G>::ROW);
+            if (!go_on) return false;
             first = false;
         }
     }
@@ -324,7 +370,8 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     bool loose = false;
     if (prepare_root(b, true, loose)) {
         sat_allowed = engine_ != nullptr && !loose;
-        search_in_order(0, 0, false, 0);
+        known_.clear();
+        search_in_order(0, 0, false, 0, 0);
     }
     if (engine_ != nullptr) engine_->close();
     sink_ = nullptr;

@@ -6,6 +6,8 @@
 // takes megabytes): callers allocate it, never on a thread's stack.
 #pragma once
 
+#include <vector>
+
 #include "board.h"
 #include "branch_engine.h"
 #include "deduction.h"
@@ -74,6 +76,12 @@ private:
     bool handed_over = false;           // the last whole search gave up to the engine
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
+    // The solutions known of the branches of the walk in list order, a
+    // stack of rows as held ones: each level's share of its parent's, then
+    // what the branch engine found of it before it gave up (see
+    // search_in_order).
+    std::vector<signed char> known_;
+
     unsigned char first_solution[CELLS];  // of a count, by cell
     long long sat_counted = 0, sat_limit = 0;
 
@@ -81,8 +89,13 @@ private:
     bool hand_leaf(const grid_state<G>& s);
     bool search_whole(int depth, bool keep_state);
     bool hold(const unsigned char* value);
-    bool search_branch_whole(int depth, int halvings);
-    bool search_in_order(int depth, int k, bool first_way, int full_give_ups);
+    int known_rows() const { return static_cast<int>(known_.size()) / held_solutions<G>::ROW; }
+    const signed char* known_row(int i) const { return known_.data() + i * held_solutions<G>::ROW; }
+    int held_known = 0;  // of the rows held by the engine's last search, those known before it
+    void add_known(const signed char* row);
+    void add_known_again(int i);
+    bool search_branch_whole(int depth, int halvings, int known_from);
+    bool search_in_order(int depth, int k, bool first_way, int full_give_ups, int known_from);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
     long long count_solutions(const board<G>& b, long long limit, long long& branches, long long most_branches);
