@@ -26,6 +26,7 @@
 // search drops that rule there.
 #include "general_solver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "branch_choice.h"
@@ -91,6 +92,14 @@ constexpr long long PLACEMENTS_BEFORE_SAT = 500;
 // took, counted in 1.6 s instead of 1.0).
 constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 
+// Once the first grid is out, the engine goes on past a full hold, keeping
+// what it finds as known solutions, until this many are known in all: a
+// branch it then exhausts is known whole, and its sub-branches are handed
+// on without another search, which spares the engine the proof that each
+// of them holds no more (a solve as slow as any). The bound keeps the
+// memory of a grid of millions of solutions to some megabytes.
+constexpr int KNOWN_AT_MOST = 16384;
+
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
@@ -100,7 +109,14 @@ struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
     int known_count;
     held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
-    bool keep(const unsigned char* value) override { return solver.hold(value); }
+    bool keep(const unsigned char* value) override {
+        if (solver.hold(value)) return true;
+        if (!solver.may_keep_beyond_held()) return false;
+        signed char* row = solver.add_known();
+        for (int j = 0; j < solver.list_length; ++j) row[j] = static_cast<signed char>(value[solver.list_cell[j]]);
+        held_solutions<G>::pad_row(row, solver.list_length);
+        return true;
+    }
     int known() const override { return known_count; }
     void known_solution(int i, unsigned char* value) const override {
         for (int j = 0; j < solver.list_length; ++j)
@@ -178,11 +194,12 @@ bool general_solver<G>::hold(const unsigned char* value) {
 
 // The whole search of the branch, by the search's own means, or, once that
 // has run long, by the branch engine; false when either gives up. The
-// engine starts holding the solutions known of the branch (known rows from
-// known_from on) and looks only for the others; when it gives up, those it
-// found are held from held_known on.
+// engine starts holding the solutions known of the branch and looks only
+// for the others; past a full hold it may go on (see KNOWN_AT_MOST), the
+// solutions then known on top of the stack. Those it held are held from
+// held_known on.
 template <class G>
-bool general_solver<G>::search_branch_whole(int depth, int halvings, int known_from) {
+bool general_solver<G>::search_branch_whole(int depth, int halvings, known_range known) {
     handed_over = false;
     held_known = 0;
     placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
@@ -190,28 +207,43 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings, int known_f
     if (!handed_over) return false;
     held_.count = 0;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
-    for (int i = known_from; i < known_rows() && !held_.full(); ++i)
-        std::memcpy(held_.rows[held_.count++], known_row(i), held_solutions<G>::ROW);
+    for (int at = known.from; at < known.to && !held_.full(); ++at)
+        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
     held_known = held_.count;
-    if (known_from + held_known < known_rows()) return false;  // it knows more than it may hold
+    if (known.from + held_known < known.to) return false;  // it knows more than it may hold
     engine_->open(state_stack[0]);
     held_keeper keeper(*this, held_known);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
 }
 
+// A new known solution's row, its number on top of the stack.
 template <class G>
-void general_solver<G>::add_known(const signed char* row) {
-    std::size_t at = known_.size();
-    known_.resize(at + held_solutions<G>::ROW);
-    std::memcpy(known_.data() + at, row, held_solutions<G>::ROW);
+signed char* general_solver<G>::add_known() {
+    std::size_t at = known_rows_.size();
+    known_.push_back(static_cast<int>(at / held_solutions<G>::ROW));
+    known_rows_.resize(at + held_solutions<G>::ROW);
+    return known_rows_.data() + at;
 }
 
-// Known row i again on top of the stack (which may move as it grows).
 template <class G>
-void general_solver<G>::add_known_again(int i) {
-    std::size_t at = known_.size();
-    known_.resize(at + held_solutions<G>::ROW);
-    std::memcpy(known_.data() + at, known_row(i), held_solutions<G>::ROW);
+bool general_solver<G>::may_keep_beyond_held() const {
+    return handed_ > 0 && known_rows_.size() < static_cast<std::size_t>(KNOWN_AT_MOST) * held_solutions<G>::ROW;
+}
+
+// Sorts the range by the value of list entry k, those of value v from
+// starts[v] to starts[v + 1], in place: the ranges of the levels below are
+// parts of it, so the stack does not grow with the depth of the walk.
+template <class G>
+void general_solver<G>::sort_known(known_range r, int k, int* starts) {
+    for (int v = 0; v <= SIZE + 1; ++v) starts[v] = 0;
+    for (int at = r.from; at < r.to; ++at) ++starts[known_row(at)[k] + 1];
+    starts[0] = r.from;
+    for (int v = 1; v <= SIZE + 1; ++v) starts[v] += starts[v - 1];
+    known_sorted_.resize(known_.size());
+    int next[SIZE + 1];
+    for (int v = 0; v <= SIZE; ++v) next[v] = starts[v];
+    for (int at = r.from; at < r.to; ++at) known_sorted_[static_cast<std::size_t>(next[known_row(at)[k]]++)] = known_number(at);
+    std::copy(known_sorted_.begin() + r.from, known_sorted_.begin() + r.to, known_.begin() + r.from);
 }
 
 // Hands every solution of the branch at stack level depth to the sink, in
@@ -235,21 +267,36 @@ void general_solver<G>::add_known_again(int i) {
 //
 // The solutions that the branch engine found of a branch before it gave up
 // are not lost: each sub-branch of the walk is handed those of its own part
-// as known rows (from known_from on), which its search holds from the
-// start, so that the engine finds each solution about once instead of once
-// at every level that gives up above it. A branch that knows more
-// solutions than it may hold gives up at once.
+// (known), which its search holds from the start, so that the engine finds
+// each solution about once instead of once at every level that gives up
+// above it. A branch that knows more solutions than it may hold gives up at
+// once; one known whole is handed on without a search.
 template <class G>
-bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups, int known_from) {
+bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known) {
     int halvings = halvings_at(depth);
     bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
-    if (!first_way || !walk_at_once) {
+    if (known.complete) {
+        if (known.to - known.from <= HELD_SOLUTIONS) {
+            held_.count = 0;
+            for (int at = known.from; at < known.to; ++at)
+                std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+            return held_.hand_over(*sink_, list_length, handed_);
+        }
+    } else if (!first_way || !walk_at_once) {
         placements_left = held_.start_holding(halvings, halvings_at(full_give_ups));
         const int allowance = held_.limit;  // lowered only where the engine held fewer
-        if (known_rows() - known_from <= allowance) {
-            if (search_branch_whole(depth, halvings, known_from)) return held_.hand_over(*sink_, list_length, handed_);
-            if (handed_over)
-                for (int i = held_known; i < held_.count; ++i) add_known(held_.rows[i]);
+        if (known.to - known.from <= allowance) {
+            const int top = static_cast<int>(known_.size());
+            bool exhausted = search_branch_whole(depth, halvings, known);
+            if (exhausted && static_cast<int>(known_.size()) == top)
+                return held_.hand_over(*sink_, list_length, handed_);
+            if (handed_over) {
+                // Those it kept past its hold are on top already.
+                for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
+                for (int i = held_known; i < held_.count; ++i)
+                    std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
+                known = {top, static_cast<int>(known_.size()), exhausted};
+            }
         }
         if (held_.limit == allowance) ++full_give_ups;
     }
@@ -257,16 +304,19 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;
     if (k == list_length) return hand_leaf(s);
     int cell = list_cell[k];
-    const int known_to = known_rows();
+    int starts[SIZE + 2];
+    sort_known(known, k, starts);
+    const std::size_t top = known_.size(), rows_top = known_rows_.size();
     bool first = true;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         int value = lowest_value(m);
+        known_range part{starts[value], starts[value + 1], known.complete};
+        if (part.complete && part.from == part.to) continue;
         state_stack[depth + 1] = s;
         if (propagation_.place_and_propagate(state_stack[depth + 1], cell, value, true)) {
-            for (int i = known_from; i < known_to; ++i)
-                if (known_row(i)[k] == value) add_known_again(i);
-            bool go_on = search_in_order(depth + 1, k + 1, first, full_give_ups, known_to);
-            known_.resize(static_cast<std::size_t>(known_to) * held_solutions<G>::ROW);
+            bool go_on = search_in_order(depth + 1, k + 1, first, full_give_ups, part);
+            known_.resize(top);
+            known_rows_.resize(rows_top);
             if (!go_on) return false;
             first = false;
         }
@@ -371,7 +421,8 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     if (prepare_root(b, true, loose)) {
         sat_allowed = engine_ != nullptr && !loose;
         known_.clear();
-        search_in_order(0, 0, false, 0, 0);
+        known_rows_.clear();
+        search_in_order(0, 0, false, 0, {0, 0, false});
     }
     if (engine_ != nullptr) engine_->close();
     sink_ = nullptr;

@@ -76,11 +76,12 @@ private:
     bool handed_over = false;           // the last whole search gave up to the engine
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
-    // The solutions known of the branches of the walk in list order, a
-    // stack of rows as held ones: each level's share of its parent's, then
-    // what the branch engine found of it before it gave up (see
-    // search_in_order).
-    std::vector<signed char> known_;
+    // The solutions known of the branches of the walk in list order (see
+    // search_in_order): their rows, as held ones, and a stack of their
+    // numbers, in which each level's known ones are a range.
+    std::vector<signed char> known_rows_;
+    std::vector<int> known_;
+    std::vector<int> known_sorted_;  // scratch of the sort of a range by one entry
 
     unsigned char first_solution[CELLS];  // of a count, by cell
     long long sat_counted = 0, sat_limit = 0;
@@ -89,13 +90,22 @@ private:
     bool hand_leaf(const grid_state<G>& s);
     bool search_whole(int depth, bool keep_state);
     bool hold(const unsigned char* value);
-    int known_rows() const { return static_cast<int>(known_.size()) / held_solutions<G>::ROW; }
-    const signed char* known_row(int i) const { return known_.data() + i * held_solutions<G>::ROW; }
+    // A range of the stack of known solutions: those of one branch, all of
+    // them when complete.
+    struct known_range {
+        int from, to;
+        bool complete;
+    };
+    int known_number(int at) const { return known_[static_cast<std::size_t>(at)]; }
+    const signed char* known_row(int at) const {
+        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * held_solutions<G>::ROW;
+    }
     int held_known = 0;  // of the rows held by the engine's last search, those known before it
-    void add_known(const signed char* row);
-    void add_known_again(int i);
-    bool search_branch_whole(int depth, int halvings, int known_from);
-    bool search_in_order(int depth, int k, bool first_way, int full_give_ups, int known_from);
+    signed char* add_known();
+    bool may_keep_beyond_held() const;
+    void sort_known(known_range r, int k, int* starts);
+    bool search_branch_whole(int depth, int halvings, known_range known);
+    bool search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
     long long count_solutions(const board<G>& b, long long limit, long long& branches, long long most_branches);
