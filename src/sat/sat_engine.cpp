@@ -143,6 +143,13 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
             if (s.value[cell] == 0) sat.add(-variable_of[cell][value[cell]]);
         sat.add(0);
     }
+    int cell_kept = 0;
+    value_mask ways = 0;
+    if (keep.keeps_to(cell_kept, ways)) {
+        sat.add(-on);
+        for (; ways != 0; ways &= ways - 1) sat.add(variable_of[cell_kept][lowest_value(ways)]);
+        sat.add(0);
+    }
     bool exhausted = true;
     for (;;) {
         int result = 0;

@@ -27,6 +27,14 @@ public:
             (void)value;
         }
 
+        // Whether the search keeps to some ways of the branch: the values
+        // of one of its open cells.
+        virtual bool keeps_to(int& cell, value_mask& values) const {
+            (void)cell;
+            (void)values;
+            return false;
+        }
+
     protected:
         ~keeper() = default;
     };

@@ -108,6 +108,8 @@ template <class G>
 struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
     int known_count;
+    int cell = -1;  // with ways: the search keeps to those values of it
+    value_mask ways = 0;
     held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
     bool keep(const unsigned char* value) override {
         if (solver.hold(value)) return true;
@@ -121,6 +123,11 @@ struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     void known_solution(int i, unsigned char* value) const override {
         for (int j = 0; j < solver.list_length; ++j)
             value[solver.list_cell[j]] = static_cast<unsigned char>(solver.held_.rows[i][j]);
+    }
+    bool keeps_to(int& c, value_mask& values) const override {
+        c = cell;
+        values = ways;
+        return cell >= 0;
     }
 };
 
@@ -216,6 +223,34 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings, known_range
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
 }
 
+// Searches the ways of the branch at depth that the walk in list order has
+// still to take (the values ways of cell) as one, by the engine, once the
+// first grid is out: each way searched on its own would end with a proof
+// that it holds no more, and after the first grid those proofs were most
+// of the time of tight 25x25 grids. Not searched when it knows more than
+// it may hold; all held when it found every solution of those ways and
+// they fit in the hold; else known becomes what it knows of them, all when
+// complete.
+template <class G>
+auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, known_range& known) -> ways_outcome {
+    held_.start_holding(0);
+    if (known.to - known.from > held_.limit) return ways_outcome::not_searched;
+    const int top = static_cast<int>(known_.size());
+    for (int at = known.from; at < known.to; ++at)
+        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    held_known = held_.count;
+    engine_->open(state_stack[0]);
+    held_keeper keeper(*this, held_known);
+    keeper.cell = cell;
+    keeper.ways = ways;
+    bool exhausted = engine_->search_whole(state_stack, depth, propagation_, keeper);
+    if (exhausted && static_cast<int>(known_.size()) == top) return ways_outcome::all_held;
+    for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
+    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
+    known = {top, static_cast<int>(known_.size()), exhausted};
+    return ways_outcome::known;
+}
+
 // A new known solution's row, its number on top of the stack.
 template <class G>
 signed char* general_solver<G>::add_known() {
@@ -306,10 +341,22 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
     int cell = list_cell[k];
     int starts[SIZE + 2];
     sort_known(known, k, starts);
-    const std::size_t top = known_.size(), rows_top = known_rows_.size();
-    bool first = true;
+    std::size_t top = known_.size(), rows_top = known_rows_.size();
+    bool first = true, ways_searched = false;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         int value = lowest_value(m);
+        if (!first && !ways_searched && !known.complete && sat_allowed && handed_ > 0 && (m & (m - 1)) != 0) {
+            ways_searched = true;
+            known_range rest{starts[value], starts[SIZE + 1], false};
+            ways_outcome outcome = search_ways_whole(depth, cell, m, rest);
+            if (outcome == ways_outcome::all_held) return held_.hand_over(*sink_, list_length, handed_);
+            if (outcome == ways_outcome::known) {
+                known = rest;
+                sort_known(known, k, starts);
+                top = known_.size();
+                rows_top = known_rows_.size();
+            }
+        }
         known_range part{starts[value], starts[value + 1], known.complete};
         if (part.complete && part.from == part.to) continue;
         state_stack[depth + 1] = s;

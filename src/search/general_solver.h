@@ -105,6 +105,8 @@ private:
     bool may_keep_beyond_held() const;
     void sort_known(known_range r, int k, int* starts);
     bool search_branch_whole(int depth, int halvings, known_range known);
+    enum class ways_outcome { not_searched, known, all_held };
+    ways_outcome search_ways_whole(int depth, int cell, value_mask ways, known_range& known);
     bool search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
