@@ -19,7 +19,9 @@
 //   the same way; so a long enumeration streams, grid by grid. On the
 //   largest grids a branch that this whole search has not finished soon is
 //   searched as a whole by a SAT solver instead (the branch engine, branch_engine.h), its
-//   solutions held the same way.
+//   solutions held the same way; what it found of a branch it gave up is
+//   handed down to the sub-branches, so that it finds each solution about
+//   once (search_in_order).
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
@@ -211,7 +213,7 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings, known_range
     held_known = 0;
     placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
     if (search_whole(depth, true)) return true;
-    if (!handed_over) return false;
+    if (!SAT_HANDOVER<G> || !handed_over) return false;
     held_.count = 0;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
     for (int at = known.from; at < known.to && !held_.full(); ++at)
@@ -270,6 +272,8 @@ bool general_solver<G>::may_keep_beyond_held() const {
 // parts of it, so the stack does not grow with the depth of the walk.
 template <class G>
 void general_solver<G>::sort_known(known_range r, int k, int* starts) {
+    for (int v = 0; v <= SIZE + 1; ++v) starts[v] = r.from;
+    if (r.from == r.to) return;  // as nearly always below the largest grids
     for (int v = 0; v <= SIZE + 1; ++v) starts[v] = 0;
     for (int at = r.from; at < r.to; ++at) ++starts[known_row(at)[k] + 1];
     starts[0] = r.from;
@@ -325,7 +329,7 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
             bool exhausted = search_branch_whole(depth, halvings, known);
             if (exhausted && static_cast<int>(known_.size()) == top)
                 return held_.hand_over(*sink_, list_length, handed_);
-            if (handed_over) {
+            if (SAT_HANDOVER<G> && handed_over) {
                 // Those it kept past its hold are on top already.
                 for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
                 for (int i = held_known; i < held_.count; ++i)
@@ -339,31 +343,37 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;
     if (k == list_length) return hand_leaf(s);
     int cell = list_cell[k];
+    // Only the largest grids have an engine, and so known solutions.
     int starts[SIZE + 2];
-    sort_known(known, k, starts);
+    if constexpr (SAT_HANDOVER<G>) sort_known(known, k, starts);
     std::size_t top = known_.size(), rows_top = known_rows_.size();
     bool first = true, ways_searched = false;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
         int value = lowest_value(m);
-        if (!first && !ways_searched && !known.complete && sat_allowed && handed_ > 0 && (m & (m - 1)) != 0) {
-            ways_searched = true;
-            known_range rest{starts[value], starts[SIZE + 1], false};
-            ways_outcome outcome = search_ways_whole(depth, cell, m, rest);
-            if (outcome == ways_outcome::all_held) return held_.hand_over(*sink_, list_length, handed_);
-            if (outcome == ways_outcome::known) {
-                known = rest;
-                sort_known(known, k, starts);
-                top = known_.size();
-                rows_top = known_rows_.size();
+        known_range part{known.from, known.from, false};
+        if constexpr (SAT_HANDOVER<G>) {
+            if (!first && !ways_searched && !known.complete && sat_allowed && handed_ > 0 && (m & (m - 1)) != 0) {
+                ways_searched = true;
+                known_range rest{starts[value], starts[SIZE + 1], false};
+                ways_outcome outcome = search_ways_whole(depth, cell, m, rest);
+                if (outcome == ways_outcome::all_held) return held_.hand_over(*sink_, list_length, handed_);
+                if (outcome == ways_outcome::known) {
+                    known = rest;
+                    sort_known(known, k, starts);
+                    top = known_.size();
+                    rows_top = known_rows_.size();
+                }
             }
+            part = {starts[value], starts[value + 1], known.complete};
+            if (part.complete && part.from == part.to) continue;
         }
-        known_range part{starts[value], starts[value + 1], known.complete};
-        if (part.complete && part.from == part.to) continue;
         state_stack[depth + 1] = s;
         if (propagation_.place_and_propagate(state_stack[depth + 1], cell, value, true)) {
             bool go_on = search_in_order(depth + 1, k + 1, first, full_give_ups, part);
-            known_.resize(top);
-            known_rows_.resize(rows_top);
+            if constexpr (SAT_HANDOVER<G>) {
+                known_.resize(top);
+                known_rows_.resize(rows_top);
+            }
             if (!go_on) return false;
             first = false;
         }
