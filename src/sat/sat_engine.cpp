@@ -129,13 +129,27 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
     // The solutions of this branch are forbidden only while it is searched:
     // each forbidding clause holds the branch's own switch, which is set
     // off once it is done. (Later branches are disjoint from this one, so
-    // what it found is of no use to them; but when it gives up, its
-    // sub-branches must find those solutions again.)
+    // what it found is of no use to them; when it gives up, its
+    // sub-branches are handed the solutions it found as known ones.)
     int on = ++variables;
     std::vector<int> assumed, forbid;
     for (int cell = 0; cell < CELLS; ++cell)
         if (open_at_root[cell] && s.value[cell] != 0) assumed.push_back(variable_of[cell][s.value[cell]]);
     unsigned char value[CELLS];
+    for (int i = 0, known = keep.known(); i < known; ++i) {
+        keep.known_solution(i, value);
+        sat.add(-on);
+        for (int cell = 0; cell < CELLS; ++cell)
+            if (s.value[cell] == 0) sat.add(-variable_of[cell][value[cell]]);
+        sat.add(0);
+    }
+    int cell_kept = 0;
+    value_mask ways = 0;
+    if (keep.keeps_to(cell_kept, ways)) {
+        sat.add(-on);
+        for (; ways != 0; ways &= ways - 1) sat.add(variable_of[cell_kept][lowest_value(ways)]);
+        sat.add(0);
+    }
     bool exhausted = true;
     for (;;) {
         int result = 0;

@@ -17,6 +17,24 @@ public:
     public:
         virtual bool keep(const unsigned char* value) = 0;
 
+        // The solutions of the branch that the keeper holds already, found
+        // by a search of a wider branch that gave up: the engine leaves them
+        // out and looks only for the rest. known_solution writes the value
+        // of every open cell of solution i.
+        virtual int known() const { return 0; }
+        virtual void known_solution(int i, unsigned char* value) const {
+            (void)i;
+            (void)value;
+        }
+
+        // Whether the search keeps to some ways of the branch: the values
+        // of one of its open cells.
+        virtual bool keeps_to(int& cell, value_mask& values) const {
+            (void)cell;
+            (void)values;
+            return false;
+        }
+
     protected:
         ~keeper() = default;
     };
@@ -28,9 +46,9 @@ public:
 
     // Hands every solution of the branch (the root with the cells filled in
     // stack[depth]; the levels above it serve as scratch, with p) to
-    // keeper, in no particular order. Returns false when keeper refused
-    // one; the solutions it took are then forgotten, so that later branches,
-    // sub-branches of this one among them, find them again.
+    // keeper, in no particular order, but for those it knows. Returns false
+    // when keeper refused one; the engine then forgets the solutions it
+    // handed, which the keeper may pass on to the sub-branches of this one.
     virtual bool search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keeper) = 0;
 
     // Drops the formula, at the end of every search.

@@ -19,13 +19,16 @@
 //   the same way; so a long enumeration streams, grid by grid. On the
 //   largest grids a branch that this whole search has not finished soon is
 //   searched as a whole by a SAT solver instead (the branch engine, branch_engine.h), its
-//   solutions held the same way.
+//   solutions held the same way; what it found of a branch it gave up is
+//   handed down to the sub-branches, so that it finds each solution about
+//   once (search_in_order).
 //
 // Locked values cost more than they save once a branch has several
 // solutions (its placements then mostly lead to solutions), so the whole
 // search drops that rule there.
 #include "general_solver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "branch_choice.h"
@@ -91,15 +94,43 @@ constexpr long long PLACEMENTS_BEFORE_SAT = 500;
 // took, counted in 1.6 s instead of 1.0).
 constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 
+// Once the first grid is out, the engine goes on past a full hold, keeping
+// what it finds as known solutions, until this many are known in all: a
+// branch it then exhausts is known whole, and its sub-branches are handed
+// on without another search, which spares the engine the proof that each
+// of them holds no more (a solve as slow as any). The bound keeps the
+// memory of a grid of millions of solutions to some megabytes.
+constexpr int KNOWN_AT_MOST = 16384;
+
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
-// own are.
+// own are, after the first known ones held already.
 template <class G>
 struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
-    explicit held_keeper(general_solver& s) : solver(s) {}
-    bool keep(const unsigned char* value) override { return solver.hold(value); }
+    int known_count;
+    int cell = -1;  // with ways: the search keeps to those values of it
+    value_mask ways = 0;
+    held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
+    bool keep(const unsigned char* value) override {
+        if (solver.hold(value)) return true;
+        if (!solver.may_keep_beyond_held()) return false;
+        signed char* row = solver.add_known();
+        for (int j = 0; j < solver.list_length; ++j) row[j] = static_cast<signed char>(value[solver.list_cell[j]]);
+        held_solutions<G>::pad_row(row, solver.list_length);
+        return true;
+    }
+    int known() const override { return known_count; }
+    void known_solution(int i, unsigned char* value) const override {
+        for (int j = 0; j < solver.list_length; ++j)
+            value[solver.list_cell[j]] = static_cast<unsigned char>(solver.held_.rows[i][j]);
+    }
+    bool keeps_to(int& c, value_mask& values) const override {
+        c = cell;
+        values = ways;
+        return cell >= 0;
+    }
 };
 
 // The solutions the branch engine finds when it counts the root.
@@ -171,18 +202,87 @@ bool general_solver<G>::hold(const unsigned char* value) {
 }
 
 // The whole search of the branch, by the search's own means, or, once that
-// has run long, by the branch engine; false when either gives up.
+// has run long, by the branch engine; false when either gives up. The
+// engine starts holding the solutions known of the branch and looks only
+// for the others; past a full hold it may go on (see KNOWN_AT_MOST), the
+// solutions then known on top of the stack. Those it held are held from
+// held_known on.
 template <class G>
-bool general_solver<G>::search_branch_whole(int depth, int halvings) {
+bool general_solver<G>::search_branch_whole(int depth, int halvings, known_range known) {
     handed_over = false;
+    held_known = 0;
     placements_before_sat = PLACEMENTS_BEFORE_SAT >> halvings;
     if (search_whole(depth, true)) return true;
-    if (!handed_over) return false;
+    if (!SAT_HANDOVER<G> || !handed_over) return false;
     held_.count = 0;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
+    for (int at = known.from; at < known.to && !held_.full(); ++at)
+        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    held_known = held_.count;
+    if (known.from + held_known < known.to) return false;  // it knows more than it may hold
     engine_->open(state_stack[0]);
-    held_keeper keeper(*this);
+    held_keeper keeper(*this, held_known);
     return engine_->search_whole(state_stack, depth, propagation_, keeper);
+}
+
+// Searches the ways of the branch at depth that the walk in list order has
+// still to take (the values ways of cell) as one, by the engine, once the
+// first grid is out: each way searched on its own would end with a proof
+// that it holds no more, and after the first grid those proofs were most
+// of the time of tight 25x25 grids. Not searched when it knows more than
+// it may hold; all held when it found every solution of those ways and
+// they fit in the hold; else known becomes what it knows of them, all when
+// complete.
+template <class G>
+auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, known_range& known) -> ways_outcome {
+    held_.start_holding(0);
+    if (known.to - known.from > held_.limit) return ways_outcome::not_searched;
+    const int top = static_cast<int>(known_.size());
+    for (int at = known.from; at < known.to; ++at)
+        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    held_known = held_.count;
+    engine_->open(state_stack[0]);
+    held_keeper keeper(*this, held_known);
+    keeper.cell = cell;
+    keeper.ways = ways;
+    bool exhausted = engine_->search_whole(state_stack, depth, propagation_, keeper);
+    if (exhausted && static_cast<int>(known_.size()) == top) return ways_outcome::all_held;
+    for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
+    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
+    known = {top, static_cast<int>(known_.size()), exhausted};
+    return ways_outcome::known;
+}
+
+// A new known solution's row, its number on top of the stack.
+template <class G>
+signed char* general_solver<G>::add_known() {
+    std::size_t at = known_rows_.size();
+    known_.push_back(static_cast<int>(at / held_solutions<G>::ROW));
+    known_rows_.resize(at + held_solutions<G>::ROW);
+    return known_rows_.data() + at;
+}
+
+template <class G>
+bool general_solver<G>::may_keep_beyond_held() const {
+    return handed_ > 0 && known_rows_.size() < static_cast<std::size_t>(KNOWN_AT_MOST) * held_solutions<G>::ROW;
+}
+
+// Sorts the range by the value of list entry k, those of value v from
+// starts[v] to starts[v + 1], in place: the ranges of the levels below are
+// parts of it, so the stack does not grow with the depth of the walk.
+template <class G>
+void general_solver<G>::sort_known(known_range r, int k, int* starts) {
+    for (int v = 0; v <= SIZE + 1; ++v) starts[v] = r.from;
+    if (r.from == r.to) return;  // as nearly always below the largest grids
+    for (int v = 0; v <= SIZE + 1; ++v) starts[v] = 0;
+    for (int at = r.from; at < r.to; ++at) ++starts[known_row(at)[k] + 1];
+    starts[0] = r.from;
+    for (int v = 1; v <= SIZE + 1; ++v) starts[v] += starts[v - 1];
+    known_sorted_.resize(known_.size());
+    int next[SIZE + 1];
+    for (int v = 0; v <= SIZE; ++v) next[v] = starts[v];
+    for (int at = r.from; at < r.to; ++at) known_sorted_[static_cast<std::size_t>(next[known_row(at)[k]]++)] = known_number(at);
+    std::copy(known_sorted_.begin() + r.from, known_sorted_.begin() + r.to, known_.begin() + r.from);
 }
 
 // Hands every solution of the branch at stack level depth to the sink, in
@@ -203,25 +303,78 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings) {
 // a branch of values below those of every solution found so far, was the
 // slowest solve of the search (0.4 to 2 s on tight 25x25 grids), and the
 // walk has to go into the branch anyway.
+//
+// The solutions that the branch engine found of a branch before it gave up
+// are not lost: each sub-branch of the walk is handed those of its own part
+// (known), which its search holds from the start, so that the engine finds
+// each solution about once instead of once at every level that gives up
+// above it. A branch that knows more solutions than it may hold gives up at
+// once; one known whole is handed on without a search.
 template <class G>
-bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups) {
+bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known) {
     int halvings = halvings_at(depth);
     bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
-    if (!first_way || !walk_at_once) {
+    if (known.complete) {
+        if (known.to - known.from <= HELD_SOLUTIONS) {
+            held_.count = 0;
+            for (int at = known.from; at < known.to; ++at)
+                std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+            return held_.hand_over(*sink_, list_length, handed_);
+        }
+    } else if (!first_way || !walk_at_once) {
         placements_left = held_.start_holding(halvings, halvings_at(full_give_ups));
         const int allowance = held_.limit;  // lowered only where the engine held fewer
-        if (search_branch_whole(depth, halvings)) return held_.hand_over(*sink_, list_length, handed_);
+        if (known.to - known.from <= allowance) {
+            const int top = static_cast<int>(known_.size());
+            bool exhausted = search_branch_whole(depth, halvings, known);
+            if (exhausted && static_cast<int>(known_.size()) == top)
+                return held_.hand_over(*sink_, list_length, handed_);
+            if (SAT_HANDOVER<G> && handed_over) {
+                // Those it kept past its hold are on top already.
+                for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
+                for (int i = held_known; i < held_.count; ++i)
+                    std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
+                known = {top, static_cast<int>(known_.size()), exhausted};
+            }
+        }
         if (held_.limit == allowance) ++full_give_ups;
     }
     const grid_state<G>& s = state_stack[depth];
     while (k < list_length && s.value[list_cell[k]] != 0) ++k;
     if (k == list_length) return hand_leaf(s);
     int cell = list_cell[k];
-    bool first = true;
+    // Only the largest grids have an engine, and so known solutions.
+    int starts[SIZE + 2];
+    if constexpr (SAT_HANDOVER<G>) sort_known(known, k, starts);
+    std::size_t top = known_.size(), rows_top = known_rows_.size();
+    bool first = true, ways_searched = false;
     for (value_mask m = s.candidates[cell]; m != 0; m &= m - 1) {
+        int value = lowest_value(m);
+        known_range part{known.from, known.from, false};
+        if constexpr (SAT_HANDOVER<G>) {
+            if (!first && !ways_searched && !known.complete && sat_allowed && handed_ > 0 && (m & (m - 1)) != 0) {
+                ways_searched = true;
+                known_range rest{starts[value], starts[SIZE + 1], false};
+                ways_outcome outcome = search_ways_whole(depth, cell, m, rest);
+                if (outcome == ways_outcome::all_held) return held_.hand_over(*sink_, list_length, handed_);
+                if (outcome == ways_outcome::known) {
+                    known = rest;
+                    sort_known(known, k, starts);
+                    top = known_.size();
+                    rows_top = known_rows_.size();
+                }
+            }
+            part = {starts[value], starts[value + 1], known.complete};
+            if (part.complete && part.from == part.to) continue;
+        }
         state_stack[depth + 1] = s;
-        if (propagation_.place_and_propagate(state_stack[depth + 1], cell, lowest_value(m), true)) {
-            if (!search_in_order(depth + 1, k + 1, first, full_give_ups)) return false;
+        if (propagation_.place_and_propagate(state_stack[depth + 1], cell, value, true)) {
+            bool go_on = search_in_order(depth + 1, k + 1, first, full_give_ups, part);
+            if constexpr (SAT_HANDOVER<G>) {
+                known_.resize(top);
+                known_rows_.resize(rows_top);
+            }
+            if (!go_on) return false;
             first = false;
         }
     }
@@ -324,7 +477,9 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     bool loose = false;
     if (prepare_root(b, true, loose)) {
         sat_allowed = engine_ != nullptr && !loose;
-        search_in_order(0, 0, false, 0);
+        known_.clear();
+        known_rows_.clear();
+        search_in_order(0, 0, false, 0, {0, 0, false});
     }
     if (engine_ != nullptr) engine_->close();
     sink_ = nullptr;

@@ -6,6 +6,8 @@
 // takes megabytes): callers allocate it, never on a thread's stack.
 #pragma once
 
+#include <vector>
+
 #include "board.h"
 #include "branch_engine.h"
 #include "deduction.h"
@@ -74,6 +76,13 @@ private:
     bool handed_over = false;           // the last whole search gave up to the engine
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
+    // The solutions known of the branches of the walk in list order (see
+    // search_in_order): their rows, as held ones, and a stack of their
+    // numbers, in which each level's known ones are a range.
+    std::vector<signed char> known_rows_;
+    std::vector<int> known_;
+    std::vector<int> known_sorted_;  // scratch of the sort of a range by one entry
+
     unsigned char first_solution[CELLS];  // of a count, by cell
     long long sat_counted = 0, sat_limit = 0;
 
@@ -81,8 +90,24 @@ private:
     bool hand_leaf(const grid_state<G>& s);
     bool search_whole(int depth, bool keep_state);
     bool hold(const unsigned char* value);
-    bool search_branch_whole(int depth, int halvings);
-    bool search_in_order(int depth, int k, bool first_way, int full_give_ups);
+    // A range of the stack of known solutions: those of one branch, all of
+    // them when complete.
+    struct known_range {
+        int from, to;
+        bool complete;
+    };
+    int known_number(int at) const { return known_[static_cast<std::size_t>(at)]; }
+    const signed char* known_row(int at) const {
+        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * held_solutions<G>::ROW;
+    }
+    int held_known = 0;  // of the rows held by the engine's last search, those known before it
+    signed char* add_known();
+    bool may_keep_beyond_held() const;
+    void sort_known(known_range r, int k, int* starts);
+    bool search_branch_whole(int depth, int halvings, known_range known);
+    enum class ways_outcome { not_searched, known, all_held };
+    ways_outcome search_ways_whole(int depth, int cell, value_mask ways, known_range& known);
+    bool search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
     long long count_solutions(const board<G>& b, long long limit, long long& branches, long long most_branches);
