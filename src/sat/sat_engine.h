@@ -3,9 +3,9 @@
 // contradiction again in every subtree that holds it, where a SAT solver
 // keeps each dead end's reason as a clause. The formula is made once per
 // search, from the root state after its own reductions (propagation with
-// matching, trial placements), which leave far fewer candidates than the
-// givens alone; a branch is then a set of assumptions, so what one branch
-// learns serves every later one.
+// matching; in a count also trial placements), which leave far fewer
+// candidates than the givens alone; a branch is then a set of assumptions,
+// so what one branch learns serves every later one.
 //
 // Only in builds that have the library (ZIFRA_CADICAL, SAT_ENGINE); elsewhere
 // the engine finds nothing and no caller gives one to a solver.

@@ -43,8 +43,9 @@ namespace {
 // spares every subtree that would have tried it (on hard 16x16 grids the
 // trials save two fifths of the work, on easy ones they cost a fifth more,
 // some microseconds), and on the largest the trials' dead ends weight the
-// branching before it starts; on smaller grids a root is solved in less time
-// than the trials take (twice the work on 12x12, more on 9x9).
+// branching before it starts (but see search: not where the branch engine
+// takes over); on smaller grids a root is solved in less time than the
+// trials take (twice the work on 12x12, more on 9x9).
 template <class G>
 constexpr bool PROBE_ROOT = G::SIZE >= 16;
 
@@ -474,8 +475,13 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     for (int i = 0; i < list_length; ++i)
         list_cell[i] = t.cell_index(deduction_.pending[i].x, deduction_.pending[i].y);
     sink.start_solutions(b.cells, deduction_.pending, list_length);
+    // Where the engine takes over, the root goes without the trials: its
+    // unit propagation and learning take out the same dead candidates as
+    // they come up, while the trials took 0.02 to 0.08 s before anything
+    // else (the first grids of 72 tight 25x25 grids 10% sooner in all, 26
+    // within 0.2 s against 17; the hard grids' whole runs 7% shorter).
     bool loose = false;
-    if (prepare_root(b, true, loose)) {
+    if (prepare_root(b, !(SAT_HANDOVER<G> && engine_ != nullptr), loose)) {
         sat_allowed = engine_ != nullptr && !loose;
         known_.clear();
         known_rows_.clear();
