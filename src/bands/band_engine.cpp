@@ -709,22 +709,24 @@ void read_entries(const band_work& w, signed char* row) {
 }
 
 #ifdef ZIFRA_BANDS_BUILD_TUNED
-// The tuned build reads a solution sixteen entries at a time: each chunk of
-// the row gathers its bytes from every chunk of filled_values with a byte
-// shuffle (SSSE3), by controls made for the list. A control byte of 0x80
-// takes nothing, so the row is zero past the list, as held rows are padded.
-// Making the controls costs as much as reading a few solutions entry by
-// entry, so the first solution of a search is read so, and the controls are
-// made for the second.
+// The tuned build reads a solution two chunks of sixteen entries at a time:
+// each pair of chunks of the row gathers its bytes from every chunk of
+// filled_values, taken into both halves of a vector, with a byte shuffle
+// (AVX2, which shuffles each half on its own), by controls made for the
+// list. A control byte of 0x80 takes nothing, so the row is zero past the
+// list, as held rows are padded. Making the controls costs as much as
+// reading a few solutions entry by entry, so the first solution of a
+// search is read so, and the controls are made for the second.
 constexpr char TAKES_NOTHING = static_cast<char>(0x80);
+constexpr int PAIR_BYTES = 2 * CHUNK_BYTES;
+static_assert(ROW_CHUNKS % 2 == 0, "a row is read in whole pairs of chunks");
 
 void make_gather_controls(band_work& w) {
-    w.row_chunks = (w.list_length + CHUNK_BYTES - 1) / CHUNK_BYTES;
-    std::memset(w.gather_controls, TAKES_NOTHING, sizeof w.gather_controls[0] * static_cast<unsigned>(w.row_chunks));
+    w.row_pairs = (w.list_length + PAIR_BYTES - 1) / PAIR_BYTES;
+    std::memset(w.gather_controls, TAKES_NOTHING, sizeof w.gather_controls[0] * static_cast<unsigned>(w.row_pairs));
     for (int k = 0; k < w.list_length; ++k) {
         int from = w.list_digit[k];
-        w.gather_controls[k / CHUNK_BYTES][from / CHUNK_BYTES][k % CHUNK_BYTES] =
-            static_cast<char>(from % CHUNK_BYTES);
+        w.gather_controls[k / PAIR_BYTES][from / CHUNK_BYTES][k % PAIR_BYTES] = static_cast<char>(from % CHUNK_BYTES);
     }
 }
 
@@ -734,15 +736,15 @@ void read_solution(band_work& w, signed char* row) {
         return;
     }
     if (w.solutions_read == 2) make_gather_controls(w);
-    __m128i from[VALUE_CHUNKS];
+    __m256i from[VALUE_CHUNKS];
     for (int c = 0; c < VALUE_CHUNKS; ++c)
-        from[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(w.filled_values) + c);
-    for (int c = 0; c < w.row_chunks; ++c) {
-        const auto* controls = reinterpret_cast<const __m128i*>(w.gather_controls[c]);
-        __m128i gathered = _mm_shuffle_epi8(from[0], _mm_load_si128(controls));
+        from[c] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(w.filled_values) + c));
+    for (int c = 0; c < w.row_pairs; ++c) {  // the controls unaligned: band_work has a chunk's alignment
+        const auto* controls = reinterpret_cast<const __m256i*>(w.gather_controls[c]);
+        __m256i gathered = _mm256_shuffle_epi8(from[0], _mm256_loadu_si256(controls));
         for (int f = 1; f < VALUE_CHUNKS; ++f)
-            gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(from[f], _mm_load_si128(controls + f)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + CHUNK_BYTES * c), gathered);
+            gathered = _mm256_or_si256(gathered, _mm256_shuffle_epi8(from[f], _mm256_loadu_si256(controls + f)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + PAIR_BYTES * c), gathered);
     }
 }
 #else

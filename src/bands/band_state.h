@@ -76,11 +76,11 @@ struct band_work {
     solution_sink<G>* sink = nullptr;
     long long handed = 0;  // solutions handed to the sink
 
-    // Reading a solution sixteen entries at a time (the tuned build): the
-    // byte-shuffle controls that gather each chunk of a row from the chunks
-    // of filled_values, made at the second solution of a search.
-    alignas(CHUNK_BYTES) char gather_controls[ROW_CHUNKS][VALUE_CHUNKS][CHUNK_BYTES];
-    int row_chunks = 0;  // the chunks that hold list entries
+    // Reading a solution two chunks at a time (the tuned build): the
+    // byte-shuffle controls that gather each pair of chunks of a row from
+    // the chunks of filled_values, made at the second solution of a search.
+    alignas(CHUNK_BYTES) char gather_controls[(ROW_CHUNKS + 1) / 2][VALUE_CHUNKS][2 * CHUNK_BYTES];
+    int row_pairs = 0;  // the pairs of chunks that hold list entries
     long long solutions_read = 0;  // in this search
 
     // A count.

@@ -120,13 +120,16 @@ inline int choose_open_cell(const open_cells& c, std::uint64_t two) {
 }
 
 // The slot of the branch c in the table of branches met, and its key
-// there: each value's open places.
+// there: each value's open places. The words are folded by rotations,
+// each value's by its own, and mixed by one multiply at the end: a
+// multiply a word cost more than the table's misses it saved.
 inline open_cells_memo& memo_slot(band_work& w, const open_cells& c, std::uint64_t (&key)[VALUES]) {
-    std::uint64_t hash = c.open * 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = c.open;
     for (int v = 0; v < VALUES; ++v) {
         key[v] = c.places[v] & c.open;
-        hash += key[v] * (0xBF58476D1CE4E5B9u + 2u * static_cast<unsigned>(v));
+        hash ^= std::rotl(key[v], 7 * (v + 1));
     }
+    hash *= 0x9E3779B97F4A7C15u;
     return w.memo[hash >> (64 - OPEN_CELLS_MEMO_BITS)];
 }
 

@@ -1,5 +1,7 @@
 #include "grid_printer.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -151,9 +153,18 @@ bool grid_printer<G>::take_solution(const signed char* values, int same) {
         for (int j = 0; j < open_count_; ++j) solution_cells[open_cells[j].x][open_cells[j].y] = values[j];
         return print_grid(solution_cells);
     }
-    if constexpr (SIZE < 10) {  // unrolled, as the search's reading of a solution is, for the same reason
-#pragma GCC unroll 4
-        for (int j = same; j < open_count_; ++j) solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
+    if constexpr (SIZE < 10) {
+        // Eight values become digits in one addition (no value carries
+        // into the next byte), each then stored at its place.
+        static_assert(std::endian::native == std::endian::little, "the first value is the word's low byte");
+        int j = same;
+        for (; j + 8 <= open_count_; j += 8) {
+            std::uint64_t digits;
+            std::memcpy(&digits, values + j, sizeof digits);
+            digits += 0x3030303030303030u;
+            for (int k = 0; k < 8; ++k) solution_text[solution_offsets[j + k]] = static_cast<char>(digits >> 8 * k);
+        }
+        for (; j < open_count_; ++j) solution_text[solution_offsets[j]] = static_cast<char>('0' + values[j]);
         return write_grid(solution_text, solution_end);
     }
     const number_text* texts = texts_for<SIZE>(unformatted_);
