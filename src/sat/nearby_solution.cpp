@@ -33,26 +33,24 @@ nearby_solution::mask nearby_solution::allowed(int cell) const {
 }
 
 void nearby_solution::change(int cell, int value) {
-    int was = value_[static_cast<std::size_t>(cell)];
     changed_[static_cast<std::size_t>(cell)] = 1;
-    value_[static_cast<std::size_t>(cell)] = value;
-    for (int u : units_of_[static_cast<std::size_t>(cell)]) {
-        if (--count_[static_cast<std::size_t>(u * size + was - 1)] == 0) ++missing_[static_cast<std::size_t>(u)];
-        if (count_[static_cast<std::size_t>(u * size + value - 1)]++ == 0) --missing_[static_cast<std::size_t>(u)];
-        refresh(u, was);
-        refresh(u, value);
-    }
+    move(cell, value_[static_cast<std::size_t>(cell)], value);
 }
 
 void nearby_solution::undo(int cell, int value) {
-    int was = solution_[static_cast<std::size_t>(cell)];
     changed_[static_cast<std::size_t>(cell)] = 0;
-    value_[static_cast<std::size_t>(cell)] = was;
+    move(cell, value, solution_[static_cast<std::size_t>(cell)]);
+}
+
+// Cell's value from one to the other, in the counts and open values of its
+// units (after changed_ is set, which those depend on).
+void nearby_solution::move(int cell, int from, int to) {
+    value_[static_cast<std::size_t>(cell)] = to;
     for (int u : units_of_[static_cast<std::size_t>(cell)]) {
-        if (--count_[static_cast<std::size_t>(u * size + value - 1)] == 0) ++missing_[static_cast<std::size_t>(u)];
-        if (count_[static_cast<std::size_t>(u * size + was - 1)]++ == 0) --missing_[static_cast<std::size_t>(u)];
-        refresh(u, was);
-        refresh(u, value);
+        if (--count_[static_cast<std::size_t>(u * size + from - 1)] == 0) ++missing_[static_cast<std::size_t>(u)];
+        if (count_[static_cast<std::size_t>(u * size + to - 1)]++ == 0) --missing_[static_cast<std::size_t>(u)];
+        refresh(u, from);
+        refresh(u, to);
     }
 }
 

@@ -55,6 +55,7 @@ private:
     mask allowed(int cell) const;
     void change(int cell, int value);
     void undo(int cell, int value);
+    void move(int cell, int from, int to);
     bool search(const std::vector<int>& forced, int changes_left);
     bool is_solution(const std::vector<int>& cells, int start) const;
 };
