@@ -217,8 +217,7 @@ bool general_solver<G>::search_branch_whole(int depth, int halvings, known_range
     if (!SAT_HANDOVER<G> || !handed_over) return false;
     held_.count = 0;
     if (handed_ == 0) held_.hold_at_most(ENGINE_HELD_BEFORE_FIRST_GRID >> halvings);
-    for (int at = known.from; at < known.to && !held_.full(); ++at)
-        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    hold_known({known.from, std::min(known.to, known.from + held_.limit), false});
     held_known = held_.count;
     if (known.from + held_known < known.to) return false;  // it knows more than it may hold
     engine_->open(state_stack[0]);
@@ -239,8 +238,7 @@ auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, 
     held_.start_holding(0);
     if (known.to - known.from > held_.limit) return ways_outcome::not_searched;
     const int top = static_cast<int>(known_.size());
-    for (int at = known.from; at < known.to; ++at)
-        std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    hold_known(known);
     held_known = held_.count;
     engine_->open(state_stack[0]);
     held_keeper keeper(*this, held_known);
@@ -248,10 +246,25 @@ auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, 
     keeper.ways = ways;
     bool exhausted = engine_->search_whole(state_stack, depth, propagation_, keeper);
     if (exhausted && static_cast<int>(known_.size()) == top) return ways_outcome::all_held;
+    known = known_after_search(top, known, exhausted);
+    return ways_outcome::known;
+}
+
+// Holds the known solutions of range r after those held.
+template <class G>
+void general_solver<G>::hold_known(known_range r) {
+    for (int at = r.from; at < r.to; ++at) std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+}
+
+// What is known of a branch after the engine's search of it, which held
+// the range known first: from top of the stack, those it kept past its
+// hold (on top already), then the range, then the others it held; all of
+// the branch when the search was exhausted.
+template <class G>
+auto general_solver<G>::known_after_search(int top, known_range known, bool exhausted) -> known_range {
     for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
     for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
-    known = {top, static_cast<int>(known_.size()), exhausted};
-    return ways_outcome::known;
+    return {top, static_cast<int>(known_.size()), exhausted};
 }
 
 // A new known solution's row, its number on top of the stack.
@@ -318,8 +331,7 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
     if (known.complete) {
         if (known.to - known.from <= HELD_SOLUTIONS) {
             held_.count = 0;
-            for (int at = known.from; at < known.to; ++at)
-                std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+            hold_known(known);
             return held_.hand_over(*sink_, list_length, handed_);
         }
     } else if (!first_way || !walk_at_once) {
@@ -330,13 +342,7 @@ bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int fu
             bool exhausted = search_branch_whole(depth, halvings, known);
             if (exhausted && static_cast<int>(known_.size()) == top)
                 return held_.hand_over(*sink_, list_length, handed_);
-            if (SAT_HANDOVER<G> && handed_over) {
-                // Those it kept past its hold are on top already.
-                for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
-                for (int i = held_known; i < held_.count; ++i)
-                    std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
-                known = {top, static_cast<int>(known_.size()), exhausted};
-            }
+            if (SAT_HANDOVER<G> && handed_over) known = known_after_search(top, known, exhausted);
         }
         if (held_.limit == allowance) ++full_give_ups;
     }

@@ -102,6 +102,8 @@ private:
     }
     int held_known = 0;  // of the rows held by the engine's last search, those known before it
     signed char* add_known();
+    void hold_known(known_range r);
+    known_range known_after_search(int top, known_range known, bool exhausted);
     bool may_keep_beyond_held() const;
     void sort_known(known_range r, int k, int* starts);
     bool search_branch_whole(int depth, int halvings, known_range known);
