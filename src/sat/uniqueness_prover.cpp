@@ -239,12 +239,12 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     return result == 20;
 }
 
-// A model of this formula is a solution that differs from the known one in
-// exactly one given: it solves the puzzle without that given, which is so
-// needed. That given then stands for good, a unit clause, and the solver
+// A model of a formula here is a solution that differs from the known one
+// in exactly one given: it solves the puzzle without that given, which is
+// so needed. That given then stands for good, a unit clause, and the solver
 // looks for the next; when none is left, every given still free can go
-// alone. One solver for the whole puzzle, which picks whichever needed given
-// is quickest to show next and keeps what it learnt for the rest, took a
+// alone. One solver for many givens, which picks whichever needed given is
+// quickest to show next and keeps what it learnt for the rest, took a
 // twelfth to three fifths off check --minimal of the minimal 25x25 puzzles
 // of ten seeds against one proof per given, and 4% on the slowest (seed 1,
 // 135 processor seconds). Making a puzzle keeps to a proof per removal: a
@@ -254,40 +254,72 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // search near the known solution shows needed (nearby_solution.h) made the
 // check slower, seed 8's 63 processor seconds against 58 and seed 2's 12
 // against 10: the solver shows those quickly itself, and starts elsewhere.
+//
+// The givens go in two halves, in cell order, a formula for each in which
+// the other half's givens are placed: with a given of one half differing,
+// every given of the other stands, so placing them loses no model, and the
+// formula keeps some 4,000 of 8,000 variables. Its solver gets through a
+// conflict sooner for about as many conflicts in all (seed 1: 1.16 million
+// against 1.12): check --minimal of seed 1's minimal 25x25 puzzle took 128
+// and 133 processor seconds against 150 and 155, seed 8's 58 to 65 against
+// 56 to 62. Thirds lose more of what the solver learns across the givens
+// than they gain (seed 1: 1.40 million conflicts, a tenth slower than
+// halves), and a formula per given, with none of it, 2.7 times the
+// conflicts (seed 8).
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
+    std::vector<int> givens;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (cells[cell] != 0) givens.push_back(static_cast<int>(cell));
+    const std::size_t half = givens.size() / 2;
+    std::vector<int> removable = removable_among(cells, {givens.begin(), givens.begin() + static_cast<std::ptrdiff_t>(half)});
+    std::vector<int> second = removable_among(cells, {givens.begin() + static_cast<std::ptrdiff_t>(half), givens.end()});
+    removable.insert(removable.end(), second.begin(), second.end());
+    return removable;
+}
+
+std::vector<int> uniqueness_prover::removable_among(const std::vector<int>& cells, const std::vector<int>& free_givens) const {
+    std::vector<int> removable;
+    if (free_givens.empty()) return removable;
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
-    // Of each cell, the values its given peers hold, and those two or more
-    // of them hold.
-    std::vector<mask> held(count_cells, 0), held_twice(count_cells, 0);
+    std::vector<int> placed_value = cells;
+    for (int cell : free_givens) placed_value[static_cast<std::size_t>(cell)] = 0;
+    // Of each cell, the values its placed peers hold, its free given peers,
+    // and two or more of those.
+    std::vector<mask> held_placed(count_cells, 0), held_free(count_cells, 0), held_free_twice(count_cells, 0);
     for (std::size_t cell = 0; cell < count_cells; ++cell)
         for (int peer : peers_[cell])
             if (int v = cells[static_cast<std::size_t>(peer)]) {
-                held_twice[cell] |= held[cell] & bit(v);
-                held[cell] |= bit(v);
+                if (placed_value[static_cast<std::size_t>(peer)] != 0) {
+                    held_placed[cell] |= bit(v);
+                } else {
+                    held_free_twice[cell] |= held_free[cell] & bit(v);
+                    held_free[cell] |= bit(v);
+                }
             }
     std::vector<int> variables(count_cells * static_cast<std::size_t>(size), 0);
     auto variable = [&](std::size_t cell, int value) -> int& {
         return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
     };
-    // With one given differing, every other given stands: a given may take
-    // no other value a given peer holds, an empty cell none that two do.
+    // With one free given differing, every other given stands: a free given
+    // may take no other value a given peer holds, an empty cell none that a
+    // placed given or two free ones do.
     int count = 0;
-    for (std::size_t cell = 0; cell < count_cells; ++cell)
+    for (std::size_t cell = 0; cell < count_cells; ++cell) {
+        if (placed_value[cell] != 0) continue;
         for (int v = 1; v <= size; ++v) {
-            bool open = cells[cell] != 0 ? v == cells[cell] || !(held[cell] & bit(v)) : !(held_twice[cell] & bit(v));
+            bool open = cells[cell] != 0 ? v == cells[cell] || !((held_placed[cell] | held_free[cell]) & bit(v))
+                                         : !((held_placed[cell] | held_free_twice[cell]) & bit(v));
             if (open) variable(cell, v) = ++count;
         }
+    }
 
-    auto sat = solver_of_rules(variables, std::vector<int>(count_cells, 0));
-    // Some given differs, and at most one: s_i, one of the first i differs,
-    // a sequential counter, linear where pairs would be some 35,000 clauses.
-    std::vector<int> givens, stands;
-    for (std::size_t cell = 0; cell < count_cells; ++cell)
-        if (cells[cell] != 0) {
-            givens.push_back(static_cast<int>(cell));
-            stands.push_back(variable(cell, cells[cell]));
-        }
+    auto sat = solver_of_rules(variables, placed_value);
+    // Some free given differs, and at most one: s_i, one of the first i
+    // differs, a sequential counter, linear where pairs would be some
+    // 9,000 clauses.
+    std::vector<int> stands;
+    for (int cell : free_givens) stands.push_back(variable(static_cast<std::size_t>(cell), cells[static_cast<std::size_t>(cell)]));
     for (int x : stands) sat->add(-x);
     sat->add(0);
     auto clause = [&](int a, int b) {
@@ -307,7 +339,7 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
     }
     phase_toward_solution(*sat, variables);
 
-    std::vector<char> needed(givens.size(), 0);
+    std::vector<char> needed(free_givens.size(), 0);
     while (sat->solve() == 10) {
         std::size_t i = 0;
         while (sat->val(stands[i]) > 0) ++i;
@@ -315,9 +347,8 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
         sat->add(stands[i]);
         sat->add(0);
     }
-    std::vector<int> removable;
-    for (std::size_t i = 0; i < givens.size(); ++i)
-        if (!needed[i]) removable.push_back(givens[i]);
+    for (std::size_t i = 0; i < free_givens.size(); ++i)
+        if (!needed[i]) removable.push_back(free_givens[i]);
     return removable;
 }
 

@@ -62,9 +62,9 @@ public:
     bool unique_after_taking(const std::vector<int>& cells, const std::vector<int>& taken);
 
     // Of a puzzle whose only solution is the known one (cells as above),
-    // the givens whose removal alone keeps it so, ascending: one formula
-    // for all of them, whose models are solutions differing from the known
-    // one in exactly one given.
+    // the givens whose removal alone keeps it so, ascending: a formula for
+    // each half of them, whose models are solutions differing from the
+    // known one in exactly one given of the half.
     std::vector<int> removable_givens(const std::vector<int>& cells);
 
 private:
@@ -91,6 +91,9 @@ private:
     std::unique_ptr<CaDiCaL::Solver> solver_of_rules(const std::vector<int>& variables,
                                                      const std::vector<int>& placed_value) const;
     void phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const;
+    // Of the givens free_givens (ascending), those whose removal alone
+    // keeps the solution unique, every other given placed.
+    std::vector<int> removable_among(const std::vector<int>& cells, const std::vector<int>& free_givens) const;
 };
 
 }  // namespace zifra::core
