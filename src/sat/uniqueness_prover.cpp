@@ -258,13 +258,16 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // The givens go in two halves, in cell order, a formula for each in which
 // the other half's givens are placed: with a given of one half differing,
 // every given of the other stands, so placing them loses no model, and the
-// formula keeps some 4,000 of 8,000 variables. Its solver gets through a
-// conflict sooner for about as many conflicts in all (seed 1: 1.16 million
-// against 1.12): check --minimal of seed 1's minimal 25x25 puzzle took 128
-// and 133 processor seconds against 150 and 155, seed 8's 58 to 65 against
-// 56 to 62. Thirds lose more of what the solver learns across the givens
-// than they gain (seed 1: 1.40 million conflicts, a tenth slower than
-// halves), and a formula per given, with none of it, 2.7 times the
+// formula keeps some 5,000 of 8,000 variables. Its solver gets through
+// conflicts a fifth to a half faster; how many it needs moves with where
+// the givens are split as much as either way (seed 1: 0.93 to 1.33 million
+// for splits from the 10th to the 15th line, 1.16 at half, against 1.12 by
+// one formula; seed 8: 0.50 to 0.64 against 0.50). check --minimal of seed
+// 1's minimal 25x25 puzzle took 128 and 133 processor seconds against 150
+// and 155, seed 8's 58 to 65 against 54 to 62, seeds 2 and 4 the same as
+// before (8 and 10). Thirds lose more of what the solver learns across the
+// givens than they gain (seed 1: 1.40 million conflicts, a tenth slower
+// than halves), and a formula per given, with none of it, 2.7 times the
 // conflicts (seed 8).
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
     std::vector<int> givens;
