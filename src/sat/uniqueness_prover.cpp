@@ -263,8 +263,8 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // the givens are split as much as either way (seed 1: 0.93 to 1.33 million
 // for splits from the 10th to the 15th line, 1.16 at half, against 1.12 by
 // one formula; seed 8: 0.50 to 0.64 against 0.50). check --minimal of seed
-// 1's minimal 25x25 puzzle took 128 and 133 processor seconds against 150
-// and 155, seed 8's 58 to 65 against 54 to 62, seeds 2 and 4 the same as
+// 1's minimal 25x25 puzzle took 127 to 133 processor seconds against 146
+// to 155, seed 8's 58 to 65 against 54 to 62, seeds 2 and 4 the same as
 // before (8 and 10). Thirds lose more of what the solver learns across the
 // givens than they gain (seed 1: 1.40 million conflicts, a tenth slower
 // than halves), and a formula per given, with none of it, 2.7 times the
