@@ -72,35 +72,50 @@ inline open_coverage coverage_of(const open_cells& c) {
 
 // Fills every open cell left with one value, as fill_naked_singles does;
 // false at a dead end. Otherwise two holds the open cells with two values.
-// With writes, each fill's value goes into filled_values, for the
-// solutions that are read.
+// single holds cells known to be left with one value before any look at
+// the values: after a step's fill in a branch that had no such cell, those
+// of its peers that had two values and lost one, which spares the step its
+// first look. With writes, each fill's value goes into filled_values, for
+// the solutions that are read.
 template <bool writes = false>
-inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two) {
+inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two, std::uint64_t single) {
     for (;;) {
+        if (single != 0) {
+            // A cell of one value reads it off the value's bits, one word
+            // for each bit of the values' numbers, cell by cell, without a
+            // look at each value (a branch the processor would mostly guess
+            // wrong).
+            const std::uint64_t number_bit[4] = {c.places[1] | c.places[3] | c.places[5] | c.places[7],
+                                                 c.places[2] | c.places[3] | c.places[6] | c.places[7],
+                                                 c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+            for (; single != 0; single &= single - 1) {
+                int j = std::countr_zero(single);
+                int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
+                                         (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
+                if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
+                c.open &= ~(std::uint64_t{1} << j);
+                c.places[v] &= ~walk.peers[j];
+                if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+            }
+            if (c.open == 0) return true;
+        }
         open_coverage n = coverage_of(c);
         if (c.open & ~n.once) return false;
-        std::uint64_t single = c.open & ~n.twice;
+        single = c.open & ~n.twice;
         if (single == 0) {
             two = c.open & n.twice & ~n.thrice;
             return true;
         }
-        // A cell of one value reads it off the value's bits, one word for
-        // each bit of the values' numbers, cell by cell, without a look at
-        // each value (a branch the processor would mostly guess wrong).
-        const std::uint64_t number_bit[4] = {
-            c.places[1] | c.places[3] | c.places[5] | c.places[7], c.places[2] | c.places[3] | c.places[6] | c.places[7],
-            c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
-        for (; single != 0; single &= single - 1) {
-            int j = std::countr_zero(single);
-            int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
-                                     (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
-            if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
-            c.open &= ~(std::uint64_t{1} << j);
-            c.places[v] &= ~walk.peers[j];
-            if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
-        }
-        if (c.open == 0) return true;
     }
+}
+
+// Fills open cell j of a branch with value index v; returns those of its
+// peers that had two values (in two) and are left with one.
+inline std::uint64_t fill_open_cell(const open_cells_walk& walk, open_cells& c, int j, int v, std::uint64_t two) {
+    c.open &= ~(std::uint64_t{1} << j);
+    const std::uint64_t lost = c.places[v] & walk.peers[j];
+    c.places[v] &= ~walk.peers[j];
+    return lost & two;
 }
 
 // The cell to branch at, as choose_cell takes it: the first with two
@@ -136,7 +151,11 @@ inline open_cells_memo& memo_slot(band_work& w, const open_cells& c, std::uint64
 // Whether the slot holds branch c as this walk met it before.
 inline bool met_before(const open_cells_memo& memo, const open_cells_walk& walk, const open_cells& c,
                        const std::uint64_t (&key)[VALUES]) {
-    return memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0;
+    if (memo.walk != walk.number || memo.open != c.open) return false;
+    // Word by word, without a call: the slots that get this far mostly hold the branch.
+    std::uint64_t differ = 0;
+    for (int v = 0; v < VALUES; ++v) differ |= memo.places[v] ^ key[v];
+    return differ == 0;
 }
 
 // Takes the next branch's places into the table of branches met, empty;
@@ -202,10 +221,9 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         values &= values - 1;
         open_cells copy;
         open_cells& next = values == 0 ? c : (copy = c);
-        next.open &= ~(std::uint64_t{1} << j);
-        next.places[v] &= ~walk.peers[j];
+        const std::uint64_t single = fill_open_cell(walk, next, j, v, two);
         std::uint64_t next_two = 0;
-        if (!settle_open_cells(walk, next, next_two)) {
+        if (!settle_open_cells(walk, next, next_two, single)) {
             ++w.dead_ends;
             continue;
         }
@@ -332,11 +350,10 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         if (--w.placements_left < 0) return false;  // two or more held, so every placement counts
         open_cells copy;
         open_cells& next = values == 0 ? c : (copy = c);
-        next.open &= ~(std::uint64_t{1} << j);
-        next.places[v] &= ~walk.peers[j];
+        const std::uint64_t single = fill_open_cell(walk, next, j, v, two);
         w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
         std::uint64_t next_two = 0;
-        if (!settle_open_cells<true>(walk, next, next_two)) {
+        if (!settle_open_cells<true>(walk, next, next_two, single)) {
             ++w.dead_ends;
             continue;
         }
