@@ -15,6 +15,13 @@
 // the solutions) the walk gives up, and the count walks that branch again
 // on its bands.
 //
+// The search's walk numbers the open cells in list order instead and
+// branches at the first one open, so that it holds the branch's solutions
+// in list order: the rows need no sort, only a merge with those held
+// before and after the walk (held_solutions::start_run). It meets more
+// dead ends than the count's choice (a twentieth more instructions in the
+// walk on serg-multi), which the sort it spares more than pays for.
+//
 // A branch met again in the same walk, its open cells and their values as
 // before, is counted as it was the first time (band_work::memo), when the
 // count would walk it the same way again; the search in list order holds
@@ -263,6 +270,39 @@ inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cel
     return true;
 }
 
+// Reads the open cells of state s into c and the walk as read_open_cells
+// does, numbered in list order (the search's walk); false where there are
+// too many.
+inline bool read_open_cells_listed(const band_state& s, open_cells_walk& walk, open_cells& c) {
+    band_work& w = walk.w;
+    for (int v = 0; v < VALUES; ++v) c.places[v] = 0;
+    // Each column's, line's and box's open cells, for the peers.
+    std::uint64_t column[G::SIZE] = {}, line[G::SIZE] = {}, box[G::SIZE] = {};
+    auto box_of = [](int x, int y) { return y / G::BOX_H * G::BOXES_ACROSS + x / G::BOX_W; };
+    int j = 0;
+    for (int k = 0; k < w.list_length; ++k) {
+        int b = w.list_band[k], i = w.list_bit[k];
+        if (!(s.open[b] >> i & 1)) continue;
+        if (j == MOST_OPEN_CELLS) return false;
+        const std::uint64_t bit = std::uint64_t{1} << j;
+        for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1)
+            c.places[std::countr_zero(values)] |= bit;
+        int x = w.list_cells[k].x, y = w.list_cells[k].y;
+        column[x] |= bit;
+        line[y] |= bit;
+        box[box_of(x, y)] |= bit;
+        walk.digit[j] = w.list_digit[k];
+        walk.entry[j] = static_cast<unsigned char>(k);
+        ++j;
+    }
+    c.open = (std::uint64_t{1} << j) - 1;
+    for (int t = 0; t < j; ++t) {
+        int x = w.list_cells[walk.entry[t]].x, y = w.list_cells[walk.entry[t]].y;
+        walk.peers[t] = (column[x] | line[y] | box[box_of(x, y)]) & ~(std::uint64_t{1} << t);
+    }
+    return true;
+}
+
 // Counts the branch of state s on its open cells, as count_branch would,
 // into done (count_branch's answer); false where it has too many open
 // cells, or gave up, the count then as it was. Not inlined, so that
@@ -309,9 +349,10 @@ void hold_again(open_cells_walk& walk, std::uint64_t open, int first, int n) {
     }
 }
 
-// hold_branch on the open cells: the same steps, each solution read off
-// filled_values, which the fills write, into the held rows; false when the
-// branch gives up as hold_branch does, or the walk does (walk.gave_up).
+// hold_branch on the open cells, branching at the first open cell in list
+// order, each solution read off filled_values, which the fills write, into
+// the held rows, in list order; false when the branch gives up as
+// hold_branch does, or the walk does (walk.gave_up).
 //
 // A branch met before in the walk, its open cells and their values as
 // before, holds the solutions it held then again (hold_again), where it
@@ -341,7 +382,7 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     const long long placements_left = w.placements_left, dead_ends = w.dead_ends, lowest = walk.lowest;
     walk.lowest = ahead;
 
-    int j = choose_open_cell(c, two);
+    int j = std::countr_zero(c.open);
     unsigned values = 0;
     for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
     while (values != 0) {
@@ -377,26 +418,25 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
 }
 
 // Holds the branch of state s on its open cells, as hold_branch would, into
-// done (hold_branch's answer); false where it has too many open cells, or
-// gave up, the branch then as it was (solutions held, placements left, dead
-// ends). The cells the walk filled are filled again by the search before
-// any solution is read with them.
+// done (hold_branch's answer), its solutions a run of rows in list order;
+// false where it has too many open cells, or gave up, the branch then as it
+// was (solutions held and their runs, placements left, dead ends). The
+// cells the walk filled are filled again by the search before any solution
+// is read with them.
 [[gnu::noinline]] bool hold_on_open_cells(band_work& w, const band_state& s, bool& done) {
     open_cells_walk walk{w};
     open_cells c;
-    if (!read_open_cells(s, walk, c)) return false;
+    if (!read_open_cells_listed(s, walk, c)) return false;
     clear_memo_once(w);
-    if (!w.list_entries_made) {
-        for (int k = 0; k < w.list_length; ++k) w.list_entry[w.list_digit[k]] = static_cast<unsigned char>(k);
-        w.list_entries_made = true;
-    }
-    for (int j = 0; j < std::countr_one(c.open); ++j) walk.entry[j] = w.list_entry[walk.digit[j]];
     open_coverage n = coverage_of(c);
     int held = w.held.count;
     long long placements_left = w.placements_left, dead_ends = w.dead_ends;
+    const int runs = w.held.runs();
+    w.held.start_run();
     done = hold_open_cells(walk, c, c.open & n.twice & ~n.thrice);
     if (!walk.gave_up) return true;
     w.held.count = held;
+    w.held.forget_runs_after(runs);
     w.placements_left = placements_left;
     w.dead_ends = dead_ends;
     return false;

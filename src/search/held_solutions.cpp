@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "geometries.h"
 
@@ -80,6 +81,34 @@ void held_solutions<G>::sort_rows(int* order, int n, int at, int length) {
     }
 }
 
+// Puts the held rows in list order where they were held in a few runs
+// (start_run), each in that order already, by merging the runs pairwise;
+// false, order unchanged, otherwise.
+template <class G>
+bool held_solutions<G>::merge_runs(int start, int length) {
+    if (runs_ == 0 || runs_ > MOST_RUNS || run_starts_[0] != 0) return false;
+    int* runs = run_starts_;
+    int n = runs_;
+    runs[n] = count;
+    int *from = order_, *to = spare_order_;
+    while (n > 1) {
+        int merged = 0;
+        for (int r = 0; r < n; r += 2) {
+            const int first = runs[r], middle = runs[r + 1], end = runs[r + 2 <= n ? r + 2 : n];
+            int i = first, j = middle, k = first;
+            while (i < middle && j < end) to[k++] = held_before(from[j], from[i], start, length) ? from[j++] : from[i++];
+            while (i < middle) to[k++] = from[i++];
+            while (j < end) to[k++] = from[j++];
+            runs[merged++] = first;
+        }
+        runs[merged] = count;
+        n = merged;
+        std::swap(from, to);
+    }
+    if (from != order_) std::memcpy(order_, from, sizeof(int) * static_cast<std::size_t>(count));
+    return true;
+}
+
 // The held solutions are put in list order from the first word in which
 // they differ. Each solution after the first is handed on with the number
 // of values it shares with the one before it, from which the programs'
@@ -88,7 +117,7 @@ template <class G>
 bool held_solutions<G>::hand_over(solution_sink<G>& sink, int length, long long& handed) {
     int start = first_difference(length);
     for (int i = 0; i < count; ++i) order_[i] = i;
-    if (start < length) sort_rows(order_, count, start, length);
+    if (start < length && !merge_runs(start, length)) sort_rows(order_, count, start, length);
     for (int i = 0; i < count; ++i) {
         ++handed;
         int row = order_[i];
