@@ -90,13 +90,20 @@ bool held_solutions<G>::merge_runs(int start, int length) {
     int* runs = run_starts_;
     int n = runs_;
     runs[n] = count;
+    // Rows are told apart by their word from start first, compared whole,
+    // and only where it is the same by the words after it.
+    const int key_at = start < ROW - HELD_WORD_BYTES ? start : ROW - HELD_WORD_BYTES;  // the entries before shared
+    for (int i = 0; i < count; ++i) keys_[i] = __builtin_bswap64(word_at(i, key_at));
+    auto before = [&](int a, int b) {
+        return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && held_before(a, b, key_at + HELD_WORD_BYTES, length));
+    };
     int *from = order_, *to = spare_order_;
     while (n > 1) {
         int merged = 0;
         for (int r = 0; r < n; r += 2) {
             const int first = runs[r], middle = runs[r + 1], end = runs[r + 2 <= n ? r + 2 : n];
             int i = first, j = middle, k = first;
-            while (i < middle && j < end) to[k++] = held_before(from[j], from[i], start, length) ? from[j++] : from[i++];
+            while (i < middle && j < end) to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
             while (i < middle) to[k++] = from[i++];
             while (j < end) to[k++] = from[j++];
             runs[merged++] = first;

@@ -90,6 +90,7 @@ private:
     int runs_ = 0;
     int order_[HELD_SOLUTIONS];  // the rows in list order, once sorted
     int spare_order_[HELD_SOLUTIONS];  // the other side of each count of the sort
+    held_word keys_[HELD_SOLUTIONS];  // in a merge, each row's first word that may differ, read as a number
 
     void sort_rows(int* order, int n, int at, int length);
     bool merge_runs(int start, int length);
