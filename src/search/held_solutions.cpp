@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <utility>
 
 #include "geometries.h"
 
@@ -82,8 +81,9 @@ void held_solutions<G>::sort_rows(int* order, int n, int at, int length) {
 }
 
 // Puts the held rows in list order where they were held in a few runs
-// (start_run), each in that order already, by merging the runs pairwise;
-// false, order unchanged, otherwise.
+// (start_run), each in that order already, by merging neighbouring runs
+// two at a time; false, order unchanged, otherwise. The rows stay in place
+// where the other run's are merged in before them.
 template <class G>
 bool held_solutions<G>::merge_runs(int start, int length) {
     if (runs_ == 0 || runs_ > MOST_RUNS || run_starts_[0] != 0) return false;
@@ -97,22 +97,20 @@ bool held_solutions<G>::merge_runs(int start, int length) {
     auto before = [&](int a, int b) {
         return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && held_before(a, b, key_at + HELD_WORD_BYTES, length));
     };
-    int *from = order_, *to = spare_order_;
+    // The two neighbouring runs of fewest rows are merged first, so that a
+    // long run is not passed through once for every few short ones.
     while (n > 1) {
-        int merged = 0;
-        for (int r = 0; r < n; r += 2) {
-            const int first = runs[r], middle = runs[r + 1], end = runs[r + 2 <= n ? r + 2 : n];
-            int i = first, j = middle, k = first;
-            while (i < middle && j < end) to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
-            while (i < middle) to[k++] = from[i++];
-            while (j < end) to[k++] = from[j++];
-            runs[merged++] = first;
-        }
-        runs[merged] = count;
-        n = merged;
-        std::swap(from, to);
+        int r = 0;
+        for (int q = 1; q + 1 < n; ++q)
+            if (runs[q + 2] - runs[q] < runs[r + 2] - runs[r]) r = q;
+        const int first = runs[r], middle = runs[r + 1], end = runs[r + 2];
+        int i = first, j = middle, k = first;
+        while (i < middle && j < end) spare_order_[k++] = before(order_[j], order_[i]) ? order_[j++] : order_[i++];
+        while (i < middle) spare_order_[k++] = order_[i++];
+        std::memcpy(order_ + first, spare_order_ + first, sizeof(int) * static_cast<std::size_t>(k - first));
+        for (int q = r + 1; q < n; ++q) runs[q] = runs[q + 1];
+        --n;
     }
-    if (from != order_) std::memcpy(order_, from, sizeof(int) * static_cast<std::size_t>(count));
     return true;
 }
 
