@@ -19,8 +19,8 @@
 // branches at the first one open, so that it holds the branch's solutions
 // in list order: the rows need no sort, only a merge with those held
 // before and after the walk (held_solutions::start_run). It meets more
-// dead ends than the count's choice (a twentieth more instructions in the
-// walk on serg-multi), which the sort it spares more than pays for.
+// dead ends than the count's choice (about a tenth more instructions in
+// the walk on serg-multi), which the sort it spares more than pays for.
 //
 // A branch met again in the same walk, its open cells and their values as
 // before, is counted as it was the first time (band_work::memo), when the
