@@ -84,4 +84,39 @@ TEST(HeldSolutions, HandsOverInListOrderWithSharedEntries) {
     }
 }
 
+// Rows held in runs, each run in list order already, come out in list
+// order whatever the runs' sizes: one run, runs that interleave, an empty
+// run, and more runs than are merged (then sorted).
+TEST(HeldSolutions, MergesRunsHeldInListOrder) {
+    const int cells = std::min(CELLS, 81);
+    const std::vector<int> run_sizes[] = {
+        {300},
+        {1, 120, 0, 57, 2, 200},
+        std::vector<int>(64, 5),
+    };
+    for (const auto& sizes : run_sizes) {
+        int count = 0;
+        for (int size : sizes) count += size;
+        auto made = make_rows(count, cells, 2, std::min(SIZE, 3), static_cast<unsigned>(count));
+        auto holder = std::make_unique<held>();
+        holder->start_holding(0);
+        auto next = made.begin();
+        for (int size : sizes) {
+            std::sort(next, next + size);
+            holder->start_run();
+            for (int k = 0; k < size; ++k, ++next) {
+                std::copy(next->begin(), next->end(), holder->rows[holder->count]);
+                held::pad_row(holder->rows[holder->count], cells);
+                ++holder->count;
+            }
+        }
+        recording_sink sink;
+        sink.length = cells;
+        long long handed = 0;
+        ASSERT_TRUE(holder->hand_over(sink, cells, handed));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(sink.rows, made) << sizes.size() << " runs";
+    }
+}
+
 }  // namespace

@@ -11,10 +11,11 @@
 // only when it has one solution, so the verdict "determined" is taken from
 // those two rules alone, here applied to whole words. The search's
 // solutions come out in list order, as the general search gives them: a
-// branch is searched as a whole first, its solutions held back and sorted,
-// and only a branch with too many is walked in list order. Cells filled
-// before that are the same in every solution, so list order runs over the
-// cells still open. The count needs no order and holds nothing: it walks
+// branch is searched as a whole first, its solutions held back and put in
+// list order (merged where the walk on open cells held them in runs in
+// that order, else sorted), and only a branch with too many is walked in
+// list order. Cells filled before that are the same in every solution, so
+// list order runs over the cells still open. The count needs no order and holds nothing: it walks
 // fewest ways first and only counts.
 //
 // The file is compiled twice (band_engine.h): plain_bands for any x86-64
@@ -872,6 +873,7 @@ bool hold_branch(band_work& w, int depth, bool keep_state) {
     }
     if (is_filled(s) || !choose_cell(s, dense, b, i)) {
         if (held.full()) return false;
+        held.start_run();  // a row of its own: the search's order is not list order
         read_solution(w, held.rows[held.count++]);
         return true;
     }
@@ -933,7 +935,6 @@ void start_list(band_work& w, board<G>& board) {
             w.list_length += static_cast<int>(root.open[b] >> i & 1);
         }
     w.solutions_read = 0;
-    w.list_entries_made = false;
     copy_filled_values(w, board.cells);
     for (int k = 0; k < w.list_length; ++k) board.cells[w.list_cells[k].x][w.list_cells[k].y] = 0;
     w.sink->start_solutions(board.cells, w.list_cells, w.list_length);

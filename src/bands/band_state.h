@@ -65,10 +65,6 @@ struct band_work {
     cell_position list_cells[G::CELLS];  // as start_solutions takes them
     unsigned char list_band[G::CELLS], list_bit[G::CELLS];
     unsigned char list_digit[G::CELLS];  // where the entry's value is in filled_values
-    // The other way, made at the first walk on open cells of a search: the
-    // entry of a byte of filled_values.
-    unsigned char list_entry[CHUNK_BYTES * VALUE_CHUNKS];
-    bool list_entries_made = false;
     int list_length = 0;
     long long placements_left = 0;
     long long dead_ends = 0;  // placements the branch searched as a whole found dead

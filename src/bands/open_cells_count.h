@@ -15,6 +15,13 @@
 // the solutions) the walk gives up, and the count walks that branch again
 // on its bands.
 //
+// The search's walk numbers the open cells in list order instead and
+// branches at the first one open, so that it holds the branch's solutions
+// in list order: the rows need no sort, only a merge with those held
+// before and after the walk (held_solutions::start_run). It meets more
+// dead ends than the count's choice (about a tenth more instructions in
+// the walk on serg-multi), which the sort it spares more than pays for.
+//
 // A branch met again in the same walk, its open cells and their values as
 // before, is counted as it was the first time (band_work::memo), when the
 // count would walk it the same way again; the search in list order holds
@@ -72,35 +79,50 @@ inline open_coverage coverage_of(const open_cells& c) {
 
 // Fills every open cell left with one value, as fill_naked_singles does;
 // false at a dead end. Otherwise two holds the open cells with two values.
-// With writes, each fill's value goes into filled_values, for the
-// solutions that are read.
+// single holds cells known to be left with one value before any look at
+// the values: after a step's fill in a branch that had no such cell, those
+// of its peers that had two values and lost one, which spares the step its
+// first look. With writes, each fill's value goes into filled_values, for
+// the solutions that are read.
 template <bool writes = false>
-inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two) {
+inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two, std::uint64_t single) {
     for (;;) {
+        if (single != 0) {
+            // A cell of one value reads it off the value's bits, one word
+            // for each bit of the values' numbers, cell by cell, without a
+            // look at each value (a branch the processor would mostly guess
+            // wrong).
+            const std::uint64_t number_bit[4] = {c.places[1] | c.places[3] | c.places[5] | c.places[7],
+                                                 c.places[2] | c.places[3] | c.places[6] | c.places[7],
+                                                 c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+            for (; single != 0; single &= single - 1) {
+                int j = std::countr_zero(single);
+                int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
+                                         (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
+                if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
+                c.open &= ~(std::uint64_t{1} << j);
+                c.places[v] &= ~walk.peers[j];
+                if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+            }
+            if (c.open == 0) return true;
+        }
         open_coverage n = coverage_of(c);
         if (c.open & ~n.once) return false;
-        std::uint64_t single = c.open & ~n.twice;
+        single = c.open & ~n.twice;
         if (single == 0) {
             two = c.open & n.twice & ~n.thrice;
             return true;
         }
-        // A cell of one value reads it off the value's bits, one word for
-        // each bit of the values' numbers, cell by cell, without a look at
-        // each value (a branch the processor would mostly guess wrong).
-        const std::uint64_t number_bit[4] = {
-            c.places[1] | c.places[3] | c.places[5] | c.places[7], c.places[2] | c.places[3] | c.places[6] | c.places[7],
-            c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
-        for (; single != 0; single &= single - 1) {
-            int j = std::countr_zero(single);
-            int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
-                                     (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
-            if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
-            c.open &= ~(std::uint64_t{1} << j);
-            c.places[v] &= ~walk.peers[j];
-            if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
-        }
-        if (c.open == 0) return true;
     }
+}
+
+// Fills open cell j of a branch with value index v; returns those of its
+// peers that had two values (in two) and are left with one.
+inline std::uint64_t fill_open_cell(const open_cells_walk& walk, open_cells& c, int j, int v, std::uint64_t two) {
+    c.open &= ~(std::uint64_t{1} << j);
+    const std::uint64_t lost = c.places[v] & walk.peers[j];
+    c.places[v] &= ~walk.peers[j];
+    return lost & two;
 }
 
 // The cell to branch at, as choose_cell takes it: the first with two
@@ -136,7 +158,11 @@ inline open_cells_memo& memo_slot(band_work& w, const open_cells& c, std::uint64
 // Whether the slot holds branch c as this walk met it before.
 inline bool met_before(const open_cells_memo& memo, const open_cells_walk& walk, const open_cells& c,
                        const std::uint64_t (&key)[VALUES]) {
-    return memo.walk == walk.number && memo.open == c.open && std::memcmp(memo.places, key, sizeof key) == 0;
+    if (memo.walk != walk.number || memo.open != c.open) return false;
+    // Word by word, without a call: the slots that get this far mostly hold the branch.
+    std::uint64_t differ = 0;
+    for (int v = 0; v < VALUES; ++v) differ |= memo.places[v] ^ key[v];
+    return differ == 0;
 }
 
 // Takes the next branch's places into the table of branches met, empty;
@@ -202,10 +228,9 @@ bool count_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         values &= values - 1;
         open_cells copy;
         open_cells& next = values == 0 ? c : (copy = c);
-        next.open &= ~(std::uint64_t{1} << j);
-        next.places[v] &= ~walk.peers[j];
+        const std::uint64_t single = fill_open_cell(walk, next, j, v, two);
         std::uint64_t next_two = 0;
-        if (!settle_open_cells(walk, next, next_two)) {
+        if (!settle_open_cells(walk, next, next_two, single)) {
             ++w.dead_ends;
             continue;
         }
@@ -242,6 +267,39 @@ inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cel
             walk.peers[j] = peers;
             walk.digit[j] = static_cast<unsigned char>(BAND_ROW * b + i);
         }
+    return true;
+}
+
+// Reads the open cells of state s into c and the walk as read_open_cells
+// does, numbered in list order (the search's walk); false where there are
+// too many.
+inline bool read_open_cells_listed(const band_state& s, open_cells_walk& walk, open_cells& c) {
+    band_work& w = walk.w;
+    for (int v = 0; v < VALUES; ++v) c.places[v] = 0;
+    // Each column's, line's and box's open cells, for the peers.
+    std::uint64_t column[G::SIZE] = {}, line[G::SIZE] = {}, box[G::SIZE] = {};
+    auto box_of = [](int x, int y) { return y / G::BOX_H * G::BOXES_ACROSS + x / G::BOX_W; };
+    int j = 0;
+    for (int k = 0; k < w.list_length; ++k) {
+        int b = w.list_band[k], i = w.list_bit[k];
+        if (!(s.open[b] >> i & 1)) continue;
+        if (j == MOST_OPEN_CELLS) return false;
+        const std::uint64_t bit = std::uint64_t{1} << j;
+        for (unsigned values = values_of(s, b, i); values != 0; values &= values - 1)
+            c.places[std::countr_zero(values)] |= bit;
+        int x = w.list_cells[k].x, y = w.list_cells[k].y;
+        column[x] |= bit;
+        line[y] |= bit;
+        box[box_of(x, y)] |= bit;
+        walk.digit[j] = w.list_digit[k];
+        walk.entry[j] = static_cast<unsigned char>(k);
+        ++j;
+    }
+    c.open = (std::uint64_t{1} << j) - 1;
+    for (int t = 0; t < j; ++t) {
+        int x = w.list_cells[walk.entry[t]].x, y = w.list_cells[walk.entry[t]].y;
+        walk.peers[t] = (column[x] | line[y] | box[box_of(x, y)]) & ~(std::uint64_t{1} << t);
+    }
     return true;
 }
 
@@ -291,9 +349,10 @@ void hold_again(open_cells_walk& walk, std::uint64_t open, int first, int n) {
     }
 }
 
-// hold_branch on the open cells: the same steps, each solution read off
-// filled_values, which the fills write, into the held rows; false when the
-// branch gives up as hold_branch does, or the walk does (walk.gave_up).
+// hold_branch on the open cells, branching at the first open cell in list
+// order, each solution read off filled_values, which the fills write, into
+// the held rows, in list order; false when the branch gives up as
+// hold_branch does, or the walk does (walk.gave_up).
 //
 // A branch met before in the walk, its open cells and their values as
 // before, holds the solutions it held then again (hold_again), where it
@@ -323,7 +382,7 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
     const long long placements_left = w.placements_left, dead_ends = w.dead_ends, lowest = walk.lowest;
     walk.lowest = ahead;
 
-    int j = choose_open_cell(c, two);
+    int j = std::countr_zero(c.open);
     unsigned values = 0;
     for (int v = 0; v < VALUES; ++v) values |= static_cast<unsigned>(c.places[v] >> j & 1) << v;
     while (values != 0) {
@@ -332,11 +391,10 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         if (--w.placements_left < 0) return false;  // two or more held, so every placement counts
         open_cells copy;
         open_cells& next = values == 0 ? c : (copy = c);
-        next.open &= ~(std::uint64_t{1} << j);
-        next.places[v] &= ~walk.peers[j];
+        const std::uint64_t single = fill_open_cell(walk, next, j, v, two);
         w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
         std::uint64_t next_two = 0;
-        if (!settle_open_cells<true>(walk, next, next_two)) {
+        if (!settle_open_cells<true>(walk, next, next_two, single)) {
             ++w.dead_ends;
             continue;
         }
@@ -360,26 +418,25 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
 }
 
 // Holds the branch of state s on its open cells, as hold_branch would, into
-// done (hold_branch's answer); false where it has too many open cells, or
-// gave up, the branch then as it was (solutions held, placements left, dead
-// ends). The cells the walk filled are filled again by the search before
-// any solution is read with them.
+// done (hold_branch's answer), its solutions a run of rows in list order;
+// false where it has too many open cells, or gave up, the branch then as it
+// was (solutions held and their runs, placements left, dead ends). The
+// cells the walk filled are filled again by the search before any solution
+// is read with them.
 [[gnu::noinline]] bool hold_on_open_cells(band_work& w, const band_state& s, bool& done) {
     open_cells_walk walk{w};
     open_cells c;
-    if (!read_open_cells(s, walk, c)) return false;
+    if (!read_open_cells_listed(s, walk, c)) return false;
     clear_memo_once(w);
-    if (!w.list_entries_made) {
-        for (int k = 0; k < w.list_length; ++k) w.list_entry[w.list_digit[k]] = static_cast<unsigned char>(k);
-        w.list_entries_made = true;
-    }
-    for (int j = 0; j < std::countr_one(c.open); ++j) walk.entry[j] = w.list_entry[walk.digit[j]];
     open_coverage n = coverage_of(c);
     int held = w.held.count;
     long long placements_left = w.placements_left, dead_ends = w.dead_ends;
+    const int runs = w.held.runs();
+    w.held.start_run();
     done = hold_open_cells(walk, c, c.open & n.twice & ~n.thrice);
     if (!walk.gave_up) return true;
     w.held.count = held;
+    w.held.forget_runs_after(runs);
     w.placements_left = placements_left;
     w.dead_ends = dead_ends;
     return false;

@@ -80,6 +80,40 @@ void held_solutions<G>::sort_rows(int* order, int n, int at, int length) {
     }
 }
 
+// Puts the held rows in list order where they were held in a few runs
+// (start_run), each in that order already, by merging neighbouring runs
+// two at a time; false, order unchanged, otherwise. The rows stay in place
+// where the other run's are merged in before them.
+template <class G>
+bool held_solutions<G>::merge_runs(int start, int length) {
+    if (runs_ == 0 || runs_ > MOST_RUNS || run_starts_[0] != 0) return false;
+    int* runs = run_starts_;
+    int n = runs_;
+    runs[n] = count;
+    // Rows are told apart by their word from start first, compared whole,
+    // and only where it is the same by the words after it.
+    const int key_at = start < ROW - HELD_WORD_BYTES ? start : ROW - HELD_WORD_BYTES;  // the entries before shared
+    for (int i = 0; i < count; ++i) keys_[i] = __builtin_bswap64(word_at(i, key_at));
+    auto before = [&](int a, int b) {
+        return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && held_before(a, b, key_at + HELD_WORD_BYTES, length));
+    };
+    // The two neighbouring runs of fewest rows are merged first, so that a
+    // long run is not passed through once for every few short ones.
+    while (n > 1) {
+        int r = 0;
+        for (int q = 1; q + 1 < n; ++q)
+            if (runs[q + 2] - runs[q] < runs[r + 2] - runs[r]) r = q;
+        const int first = runs[r], middle = runs[r + 1], end = runs[r + 2];
+        int i = first, j = middle, k = first;
+        while (i < middle && j < end) spare_order_[k++] = before(order_[j], order_[i]) ? order_[j++] : order_[i++];
+        while (i < middle) spare_order_[k++] = order_[i++];
+        std::memcpy(order_ + first, spare_order_ + first, sizeof(int) * static_cast<std::size_t>(k - first));
+        for (int q = r + 1; q < n; ++q) runs[q] = runs[q + 1];
+        --n;
+    }
+    return true;
+}
+
 // The held solutions are put in list order from the first word in which
 // they differ. Each solution after the first is handed on with the number
 // of values it shares with the one before it, from which the programs'
@@ -88,7 +122,7 @@ template <class G>
 bool held_solutions<G>::hand_over(solution_sink<G>& sink, int length, long long& handed) {
     int start = first_difference(length);
     for (int i = 0; i < count; ++i) order_[i] = i;
-    if (start < length) sort_rows(order_, count, start, length);
+    if (start < length && !merge_runs(start, length)) sort_rows(order_, count, start, length);
     for (int i = 0; i < count; ++i) {
         ++handed;
         int row = order_[i];

@@ -45,6 +45,7 @@ public:
     // the placements it may try once it holds one.
     long long start_holding(int halvings, int held_halvings) {
         count = 0;
+        runs_ = 0;
         limit = HELD_SOLUTIONS >> held_halvings;
         return WORK_AFTER_FIRST >> halvings;
     }
@@ -57,6 +58,19 @@ public:
     }
 
     bool full() const { return count == limit; }
+
+    // The rows held from here on, up to the next run's start, are in list
+    // order already (the 9x9 solver's walk on open cells holds them so),
+    // and hand_over merges the runs; without runs, or with more than a few
+    // (MOST_RUNS), it sorts every row. A caller that marks runs marks one
+    // before its first row.
+    void start_run() {
+        if (runs_ < MOST_RUNS) run_starts_[runs_] = count;
+        ++runs_;
+    }
+    int runs() const { return runs_; }
+    // Back to the runs there were, where the rows held since are let go.
+    void forget_runs_after(int runs) { runs_ = runs; }
 
     // Zeros the row past its first length entries, up to the end of the
     // last word that the comparison reads.
@@ -71,10 +85,15 @@ public:
 
 private:
     using held_word = std::uint64_t;
+    static constexpr int MOST_RUNS = 32;
+    int run_starts_[MOST_RUNS + 1];
+    int runs_ = 0;
     int order_[HELD_SOLUTIONS];  // the rows in list order, once sorted
     int spare_order_[HELD_SOLUTIONS];  // the other side of each count of the sort
+    held_word keys_[HELD_SOLUTIONS];  // in a merge, each row's first word that may differ, read as a number
 
     void sort_rows(int* order, int n, int at, int length);
+    bool merge_runs(int start, int length);
 
     held_word word_at(int row, int at) const;
     bool held_before(int a, int b, int at, int length) const;
