@@ -485,7 +485,14 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     // unit propagation and learning take out the same dead candidates as
     // they come up, while the trials took 0.02 to 0.08 s before anything
     // else (the first grids of 72 tight 25x25 grids 10% sooner in all, 26
-    // within 0.2 s against 17; the hard grids' whole runs 7% shorter).
+    // within 0.2 s against 17; the hard grids' whole runs 7% shorter). The
+    // hard grid of one solution whose run took 13% longer without them did
+    // so by the solver's path alone: the trials take out 27 of its 1,727
+    // candidates, and over four numberings of the formula's variables its
+    // runs took 14.1 s on average without them and 17.0 s with them, over
+    // three others 14.4 s both (the 18 hard grids over those three, 223 s
+    // against 225). Nor did the solver gain from the trials' dead
+    // candidates given with its propagation clauses.
     bool loose = false;
     if (prepare_root(b, !(SAT_HANDOVER<G> && engine_ != nullptr), loose)) {
         sat_allowed = engine_ != nullptr && !loose;
