@@ -106,7 +106,14 @@ constexpr int KNOWN_AT_MOST = 16384;
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
-// own are, after the first known ones held already.
+// own are, after the first known ones held already. Before the first grid,
+// where a branch may hold one solution, the second still ends the search
+// but is kept as known, so that the sub-branch of the walk that holds it
+// does not search for it again: it knows more than it may hold and gives
+// up at once (two such searches were 1.7 s of a tight 25x25 grid's 7 s
+// before its first grid). Kept from wider holds too (the root's 33rd),
+// they took about as much off the first grids, and whole runs of tight
+// grids of 1,428 and 13,977 solutions took 3-4% more instructions.
 template <class G>
 struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
@@ -116,11 +123,12 @@ struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
     bool keep(const unsigned char* value) override {
         if (solver.hold(value)) return true;
-        if (!solver.may_keep_beyond_held()) return false;
+        bool beyond = solver.may_keep_beyond_held();
+        if (!beyond && (solver.handed_ > 0 || solver.held_.limit > 1)) return false;
         signed char* row = solver.add_known();
         for (int j = 0; j < solver.list_length; ++j) row[j] = static_cast<signed char>(value[solver.list_cell[j]]);
         held_solutions<G>::pad_row(row, solver.list_length);
-        return true;
+        return beyond;
     }
     int known() const override { return known_count; }
     void known_solution(int i, unsigned char* value) const override {
@@ -485,7 +493,14 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
     // unit propagation and learning take out the same dead candidates as
     // they come up, while the trials took 0.02 to 0.08 s before anything
     // else (the first grids of 72 tight 25x25 grids 10% sooner in all, 26
-    // within 0.2 s against 17; the hard grids' whole runs 7% shorter).
+    // within 0.2 s against 17; the hard grids' whole runs 7% shorter). The
+    // hard grid of one solution whose run took 13% longer without them did
+    // so by the solver's path alone: the trials take out 27 of its 1,727
+    // candidates, and over four numberings of the formula's variables its
+    // runs took 14.1 s on average without them and 17.0 s with them, over
+    // three others 14.4 s both (the 18 hard grids over those three, 223 s
+    // against 225). Nor did the solver gain from the trials' dead
+    // candidates given with its propagation clauses.
     bool loose = false;
     if (prepare_root(b, !(SAT_HANDOVER<G> && engine_ != nullptr), loose)) {
         sat_allowed = engine_ != nullptr && !loose;
