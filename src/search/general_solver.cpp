@@ -217,7 +217,7 @@ bool general_solver<G>::hold(const unsigned char* value) {
 // The whole search of the branch, by the search's own means, or, once that
 // has run long, by the branch engine; false when either gives up. The
 // engine starts holding the solutions known of the branch and looks only
-// for the others; past a full hold it may go on (see KNOWN_AT_LEAST), the
+// for the others; past a full hold it may go on (see known_at_most), the
 // solutions then known on top of the stack. Those it held are held from
 // held_known on.
 template <class G>
