@@ -122,6 +122,23 @@ void sat_engine<G>::open(const grid_state<G>& root) {
     propagation_clauses_given = false;
 }
 
+// The literals of a clause that forbids the solution value of the branch
+// s and no other: those of the cells that, placed in turn, propagate to the
+// whole solution. Whatever propagation fills follows from the cells placed,
+// so no other solution agrees with those.
+template <class G>
+void sat_engine<G>::forbidding_literals(const grid_state<G>& s, const unsigned char* value, grid_state<G>& scratch,
+                                        propagation<G>& p, std::vector<int>& forbid) {
+    forbid.clear();
+    scratch = s;
+    bool placed = true;
+    for (int cell = 0; cell < CELLS; ++cell) {
+        if (s.value[cell] != 0 || (placed && scratch.value[cell] != 0)) continue;
+        forbid.push_back(-variable_of[cell][value[cell]]);
+        if (placed) placed = p.place_and_propagate(scratch, cell, value[cell], false);
+    }
+}
+
 template <class G>
 bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keep) {
     CaDiCaL::Solver& sat = *solver;
@@ -138,9 +155,9 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
     unsigned char value[CELLS];
     for (int i = 0, known = keep.known(); i < known; ++i) {
         keep.known_solution(i, value);
+        forbidding_literals(s, value, stack[depth + 1], p, forbid);
         sat.add(-on);
-        for (int cell = 0; cell < CELLS; ++cell)
-            if (s.value[cell] == 0) sat.add(-variable_of[cell][value[cell]]);
+        for (int literal : forbid) sat.add(literal);
         sat.add(0);
     }
     int cell_kept = 0;
@@ -171,7 +188,6 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
         if (result != 10) break;
         // Read the whole solution before the forbidding clause goes in,
         // which ends the solver's solved state.
-        forbid.clear();
         for (int cell = 0; cell < CELLS; ++cell) {
             value[cell] = s.value[cell];
             if (s.value[cell] != 0) continue;
@@ -179,11 +195,11 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
                 int v = lowest_value(m);
                 if (sat.val(variable_of[cell][v]) > 0) {
                     value[cell] = static_cast<unsigned char>(v);
-                    forbid.push_back(-variable_of[cell][v]);
                     break;
                 }
             }
         }
+        forbidding_literals(s, value, stack[depth + 1], p, forbid);
         if (!keep.keep(value)) {
             exhausted = false;
             break;

@@ -11,6 +11,8 @@
 // the engine finds nothing and no caller gives one to a solver.
 #pragma once
 
+#include <vector>
+
 #include "branch_engine.h"
 
 namespace CaDiCaL {
@@ -49,6 +51,8 @@ private:
     int variables = 0;
     bool propagation_clauses_given = false;
 
+    void forbidding_literals(const grid_state<G>& s, const unsigned char* value, grid_state<G>& scratch,
+                             propagation<G>& p, std::vector<int>& forbid);
     void add_propagation_clauses(const grid_state<G>& root, grid_state<G>* scratch, propagation<G>& p);
 #endif
 };

@@ -96,12 +96,24 @@ constexpr long long PLACEMENTS_BEFORE_SAT = 500;
 constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 
 // Once the first grid is out, the engine goes on past a full hold, keeping
-// what it finds as known solutions, until this many are known in all: a
+// what it finds as known solutions, until a bound on all those known: a
 // branch it then exhausts is known whole, and its sub-branches are handed
 // on without another search, which spares the engine the proof that each
-// of them holds no more (a solve as slow as any). The bound keeps the
-// memory of a grid of millions of solutions to some megabytes.
-constexpr int KNOWN_AT_MOST = 16384;
+// of them holds no more (a solve as slow as any). A search stopped by the
+// bound leaves its sub-branches to prove that with many known solutions
+// each, which costs the more the nearer it came to the end (a tight 25x25
+// grid of 19,466 solutions stopped at 16,384 took 36 s against 20 s, one
+// of 74,741 stopped at 65,536 52 s against 34 s). The ways of the root
+// still to walk held up to 65 times as many solutions as were printed
+// before their search (tight 25x25 grids of 19,466 to 74,741 solutions,
+// 10 times on those of 53,129 and 74,741). So the bound grows with the
+// grids printed, from a floor, up to a ceiling that keeps the memory of a
+// grid of millions of solutions within some hundred megabytes (a known
+// solution costs its row here and its clause of some 300 literals in the
+// engine while its branch is searched).
+constexpr long long KNOWN_AT_LEAST = 32768;
+constexpr long long KNOWN_PER_GRID_PRINTED = 16;
+constexpr long long KNOWN_AT_MOST = 131072;
 
 }  // namespace
 
@@ -213,7 +225,7 @@ bool general_solver<G>::hold(const unsigned char* value) {
 // The whole search of the branch, by the search's own means, or, once that
 // has run long, by the branch engine; false when either gives up. The
 // engine starts holding the solutions known of the branch and looks only
-// for the others; past a full hold it may go on (see KNOWN_AT_MOST), the
+// for the others; past a full hold it may go on (see known_at_most), the
 // solutions then known on top of the stack. Those it held are held from
 // held_known on.
 template <class G>
@@ -261,7 +273,7 @@ auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, 
 // Holds the known solutions of range r after those held.
 template <class G>
 void general_solver<G>::hold_known(known_range r) {
-    for (int at = r.from; at < r.to; ++at) std::memcpy(held_.rows[held_.count++], known_row(at), held_solutions<G>::ROW);
+    for (int at = r.from; at < r.to; ++at) std::memcpy(held_.rows[held_.count++], known_row(at), known_row_bytes_);
 }
 
 // What is known of a branch after the engine's search of it, which held
@@ -271,7 +283,7 @@ void general_solver<G>::hold_known(known_range r) {
 template <class G>
 auto general_solver<G>::known_after_search(int top, known_range known, bool exhausted) -> known_range {
     for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
-    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], held_solutions<G>::ROW);
+    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], known_row_bytes_);
     return {top, static_cast<int>(known_.size()), exhausted};
 }
 
@@ -279,14 +291,19 @@ auto general_solver<G>::known_after_search(int top, known_range known, bool exha
 template <class G>
 signed char* general_solver<G>::add_known() {
     std::size_t at = known_rows_.size();
-    known_.push_back(static_cast<int>(at / held_solutions<G>::ROW));
-    known_rows_.resize(at + held_solutions<G>::ROW);
+    known_.push_back(static_cast<int>(at / known_row_bytes_));
+    known_rows_.resize(at + known_row_bytes_);
     return known_rows_.data() + at;
 }
 
 template <class G>
+std::size_t general_solver<G>::known_at_most() const {
+    return static_cast<std::size_t>(std::clamp(KNOWN_PER_GRID_PRINTED * handed_, KNOWN_AT_LEAST, KNOWN_AT_MOST));
+}
+
+template <class G>
 bool general_solver<G>::may_keep_beyond_held() const {
-    return handed_ > 0 && known_rows_.size() < static_cast<std::size_t>(KNOWN_AT_MOST) * held_solutions<G>::ROW;
+    return handed_ > 0 && known_rows_.size() < known_at_most() * known_row_bytes_;
 }
 
 // Sorts the range by the value of list entry k, those of value v from
@@ -506,6 +523,7 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
         sat_allowed = engine_ != nullptr && !loose;
         known_.clear();
         known_rows_.clear();
+        known_row_bytes_ = held_solutions<G>::compared_bytes(list_length);
         search_in_order(0, 0, false, 0, {0, 0, false});
     }
     if (engine_ != nullptr) engine_->close();

@@ -80,6 +80,9 @@ private:
     // search_in_order): their rows, as held ones, and a stack of their
     // numbers, in which each level's known ones are a range.
     std::vector<signed char> known_rows_;
+    // A known row keeps only the bytes that held rows are compared by: on
+    // tight 25x25 grids about half of a held row's.
+    std::size_t known_row_bytes_ = 0;
     std::vector<int> known_;
     std::vector<int> known_sorted_;  // scratch of the sort of a range by one entry
 
@@ -98,13 +101,14 @@ private:
     };
     int known_number(int at) const { return known_[static_cast<std::size_t>(at)]; }
     const signed char* known_row(int at) const {
-        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * held_solutions<G>::ROW;
+        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * known_row_bytes_;
     }
     int held_known = 0;  // of the rows held by the engine's last search, those known before it
     signed char* add_known();
     void hold_known(known_range r);
     known_range known_after_search(int top, known_range known, bool exhausted);
     bool may_keep_beyond_held() const;
+    std::size_t known_at_most() const;
     void sort_known(known_range r, int k, int* starts);
     bool search_branch_whole(int depth, int halvings, known_range known);
     enum class ways_outcome { not_searched, known, all_held };

@@ -78,6 +78,12 @@ public:
         for (int j = length; j < ROW && j % HELD_WORD_BYTES != 0; ++j) row[j] = 0;
     }
 
+    // The bytes of a row that the comparison of rows of length entries
+    // reads: the entries and the padding of their last word.
+    static constexpr std::size_t compared_bytes(int length) {
+        return static_cast<std::size_t>((length + HELD_WORD_BYTES - 1) / HELD_WORD_BYTES * HELD_WORD_BYTES);
+    }
+
     // Hands the held solutions to the sink in list order, by their first
     // length entries, adding each to handed. Returns false when the sink
     // asked to stop.
