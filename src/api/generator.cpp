@@ -136,10 +136,20 @@ public:
         return prover_ ? prover_->unique_after_taking(p.cells, taken) : unique(s, p, how_);
     }
 
+    // The cells whose removal is tried after the current puzzle's, each
+    // alone or in a group, while removals mostly fail.
+    void look_ahead(const puzzle& p, const std::vector<int>& ahead) {
+        if (prover_) prover_->look_ahead(p.cells, ahead);
+    }
+
 private:
     const generation& how_;
     std::unique_ptr<core::uniqueness_prover> prover_;
 };
+
+// Failed removals in a row after which the ones to come are looked at
+// together (uniqueness_prover::look_ahead): late in the making most fail.
+constexpr int LOOK_AHEAD_AFTER = 8;
 
 // Takes the givens of the cells, in groups (a cell and its images, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
@@ -186,7 +196,13 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
             at_once = std::max<std::size_t>(1, at_once / 4);
             continue;
         }
-        if (!to_the_end && ++failures_in_a_row >= p.size()) return;
+        ++failures_in_a_row;
+        if (!to_the_end && failures_in_a_row >= p.size()) return;
+        if (failures_in_a_row == LOOK_AHEAD_AFTER) {
+            std::vector<int> ahead;
+            for (std::size_t g = end; g < groups.size(); ++g) ahead.insert(ahead.end(), groups[g].begin(), groups[g].end());
+            unique.look_ahead(p, ahead);
+        }
         first = end;
     }
 }

@@ -172,6 +172,7 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     // A second solution seen before, or one a few cells away, spares the
     // solver; most needed givens late in the making have neither.
     if (known_second(cells)) return false;
+    if (taken.size() == 1 && shown_removable(cells, taken[0])) return true;
     for (int cell : taken)
         if (nearby_->found(cells, cell, NEARBY_WORK)) {
             keep_second(nearby_->grid(), taken);
@@ -254,7 +255,8 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // search near the known solution shows needed (nearby_solution.h) made the
 // check slower, seed 8's 63 processor seconds against 58 and seed 2's 12
 // against 10: the solver shows those quickly itself, and starts elsewhere.
-std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
+uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(const std::vector<int>& cells,
+                                                                               const std::vector<char>& may_differ) const {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
     // Of each cell, the values its given peers hold, and those two or more
@@ -266,29 +268,32 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
                 held_twice[cell] |= held[cell] & bit(v);
                 held[cell] |= bit(v);
             }
-    std::vector<int> variables(count_cells * static_cast<std::size_t>(size), 0);
+    one_differing f;
+    f.variables.assign(count_cells * static_cast<std::size_t>(size), 0);
     auto variable = [&](std::size_t cell, int value) -> int& {
-        return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
+        return f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
     };
     // With one given differing, every other given stands: a given may take
     // no other value a given peer holds, an empty cell none that two do.
     int count = 0;
     for (std::size_t cell = 0; cell < count_cells; ++cell)
         for (int v = 1; v <= size; ++v) {
-            bool open = cells[cell] != 0 ? v == cells[cell] || !(held[cell] & bit(v)) : !(held_twice[cell] & bit(v));
+            bool open = cells[cell] == 0  ? !(held_twice[cell] & bit(v))
+                        : may_differ[cell] ? v == cells[cell] || !(held[cell] & bit(v))
+                                           : v == cells[cell];
             if (open) variable(cell, v) = ++count;
         }
 
-    auto sat = solver_of_rules(variables, std::vector<int>(count_cells, 0));
+    f.sat = solver_of_rules(f.variables, std::vector<int>(count_cells, 0));
     // Some given differs, and at most one: s_i, one of the first i differs,
     // a sequential counter, linear where pairs would be some 35,000 clauses.
-    std::vector<int> givens, stands;
     for (std::size_t cell = 0; cell < count_cells; ++cell)
-        if (cells[cell] != 0) {
-            givens.push_back(static_cast<int>(cell));
-            stands.push_back(variable(cell, cells[cell]));
+        if (cells[cell] != 0 && may_differ[cell]) {
+            f.givens.push_back(static_cast<int>(cell));
+            f.stands.push_back(variable(cell, cells[cell]));
         }
-    for (int x : stands) sat->add(-x);
+    auto& sat = f.sat;
+    for (int x : f.stands) sat->add(-x);
     sat->add(0);
     auto clause = [&](int a, int b) {
         sat->add(a);
@@ -296,35 +301,98 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
         sat->add(0);
     };
     int before = 0;  // s_(i-1)
-    for (std::size_t i = 0; i < stands.size(); ++i) {
-        if (before != 0) clause(stands[i], -before);
-        if (i + 1 == stands.size()) break;
+    for (std::size_t i = 0; i < f.stands.size(); ++i) {
+        if (before != 0) clause(f.stands[i], -before);
+        if (i + 1 == f.stands.size()) break;
         int counter = ++count;
-        clause(stands[i], counter);
+        clause(f.stands[i], counter);
         if (before != 0) clause(-before, counter);
         sat->phase(-counter);
         before = counter;
     }
-    phase_toward_solution(*sat, variables);
+    phase_toward_solution(*sat, f.variables);
+    return f;
+}
 
-    std::vector<char> needed(givens.size(), 0);
-    while (sat->solve() == 10) {
+std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
+    std::vector<char> may_differ(cells.size());
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) may_differ[cell] = cells[cell] != 0;
+    one_differing f = formula_of_one_differing(cells, may_differ);
+    std::vector<char> needed(f.givens.size(), 0);
+    while (f.sat->solve() == 10) {
         std::size_t i = 0;
-        while (sat->val(stands[i]) > 0) ++i;
+        while (f.sat->val(f.stands[i]) > 0) ++i;
         needed[i] = 1;
-        sat->add(stands[i]);
-        sat->add(0);
+        f.sat->add(f.stands[i]);
+        f.sat->add(0);
     }
     std::vector<int> removable;
-    for (std::size_t i = 0; i < givens.size(); ++i)
-        if (!needed[i]) removable.push_back(givens[i]);
+    for (std::size_t i = 0; i < f.givens.size(); ++i)
+        if (!needed[i]) removable.push_back(f.givens[i]);
     return removable;
+}
+
+// A given needed now is needed for good: the second solution that shows it
+// differs from the known one in cells empty now and in it, so it solves
+// every later puzzle that has lost that given too, and known_second
+// answers there. When the removals late in the making mostly fail, one
+// formula for the givens still to be tried finds many of them, each in a
+// fraction of its own proof's work (a puzzle part way has many to find);
+// some needed givens each take it longer than their own proof, so a solve
+// past the work allowed ends the look and leaves the rest to their proofs.
+void uniqueness_prover::look_ahead(const std::vector<int>& cells, const std::vector<int>& ahead) {
+    removable_state_.clear();
+    std::vector<char> may_differ(cells.size(), 0);
+    std::vector<int> without = cells;
+    for (int cell : ahead) {
+        std::size_t c = static_cast<std::size_t>(cell);
+        if (cells[c] == 0) continue;
+        without[c] = 0;
+        may_differ[c] = !known_second(without);
+        without[c] = cells[c];
+    }
+    if (std::none_of(may_differ.begin(), may_differ.end(), [](char m) { return m != 0; })) return;
+    one_differing f = formula_of_one_differing(cells, may_differ);
+    const long long work = std::max(LOOK_AHEAD_LEAST, LOOK_AHEAD_WORK * static_cast<long long>(f.givens.size()));
+    for (;;) {
+        f.sat->limit("conflicts", static_cast<int>(work));
+        int result = f.sat->solve();
+        if (result == 0) return;
+        if (result == 20) {
+            // No given left to find can differ alone: each can go while the
+            // puzzle stays this one.
+            removable_state_ = cells;
+            removable_ = std::move(may_differ);
+            return;
+        }
+        std::size_t i = 0;
+        while (f.sat->val(f.stands[i]) > 0) ++i;
+        std::vector<int> grid(cells.size());
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            for (int v = 1; v <= size; ++v)
+                if (int x = f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(v - 1)];
+                    x && f.sat->val(x) > 0)
+                    grid[cell] = v;
+        keep_second(grid, {f.givens[i]});
+        may_differ[static_cast<std::size_t>(f.givens[i])] = 0;
+        f.sat->add(f.stands[i]);
+        f.sat->add(0);
+    }
+}
+
+bool uniqueness_prover::shown_removable(const std::vector<int>& cells, int taken) const {
+    std::size_t t = static_cast<std::size_t>(taken);
+    if (removable_state_.empty() || !removable_[t]) return false;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (cells[cell] != (cell == t ? 0 : removable_state_[cell])) return false;
+    return true;
 }
 
 #else
 
 bool uniqueness_prover::available() { return false; }
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>&) { return {}; }
+void uniqueness_prover::look_ahead(const std::vector<int>&, const std::vector<int>&) {}
 bool uniqueness_prover::unique_after_taking(const std::vector<int>&, const std::vector<int>&) {
     return false;  // never made
 }
