@@ -86,9 +86,11 @@ private:
     // milliseconds: past them its odds of finding one fall off.
     static constexpr long long NEARBY_WORK = 10000;
     // Conflicts of each solve of a look ahead, per given it may find, and
-    // at least: on seed 8's minimal 25x25 puzzle a first look finds 220
-    // needed givens of 244 in 25 processor seconds, where their own proofs
-    // took near 50; a look of a few givens gives up in a tenth of a second.
+    // at least: on seed 8's minimal 25x25 puzzle a look finds 220 needed
+    // givens of 244 in 25 processor seconds, where their own proofs took
+    // near 50. Seed 1's finds 152 of 261 and gives up: twice the work found
+    // 225, but took 107 seconds at it, its puzzle 164 against 145; half
+    // the work left seed 8's at 61 against 44.
     static constexpr long long LOOK_AHEAD_WORK = 100;
     static constexpr long long LOOK_AHEAD_LEAST = 2000;
 
