@@ -2,7 +2,9 @@
 // taking away of givens from a full grid: every removal tried, kept where
 // the count says the puzzle stays unique, so the prover answers both ways
 // many times on one solver. Boxes wider than high catch a box drawn the
-// wrong way round.
+// wrong way round. Looks ahead now and then, as a puzzle is made, so that
+// answers come from its second solutions and from its "can go" of a
+// puzzle that may since have lost a given.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,8 +30,10 @@ TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
     struct taking {
         zifra::geometry shape;
         int at_once;
+        int look_ahead_every;  // tries, 0 never
     };
-    for (taking t : {taking{{9, 3, 3}, 1}, taking{{12, 4, 3}, 1}, taking{{9, 3, 3}, 3}, taking{{12, 4, 3}, 4}}) {
+    for (taking t : {taking{{9, 3, 3}, 1, 0}, taking{{12, 4, 3}, 1, 0}, taking{{9, 3, 3}, 3, 0}, taking{{12, 4, 3}, 4, 0},
+                     taking{{9, 3, 3}, 1, 3}, taking{{12, 4, 3}, 1, 5}, taking{{12, 4, 3}, 4, 2}}) {
         const zifra::geometry shape = t.shape;
         zifra::puzzle p{shape, pattern_grid(shape.size, shape.box_w, shape.box_h)};
         zifra::core::uniqueness_prover prover(shape.size, shape.box_w, shape.box_h, p.cells);
@@ -53,7 +57,12 @@ TEST(UniquenessProver, AgreesWithTheCountAlongATakingAway) {
         // cell by cell, as a puzzle is made: a second solution seen for the
         // group must serve a cell only where it solves the puzzle then.
         const int cells = shape.size * shape.size;
-        for (int k = 0, cell = 0; k < cells;) {
+        for (int k = 0, cell = 0, tries = 0; k < cells; ++tries) {
+            if (t.look_ahead_every != 0 && tries % t.look_ahead_every == 0) {
+                std::vector<int> ahead;
+                for (int j = k, c = cell; j < cells; ++j, c = (c + 7) % cells) ahead.push_back(c);
+                prover.look_ahead(p.cells, ahead);
+            }
             std::vector<int> group;
             for (; k < cells && static_cast<int>(group.size()) < t.at_once; ++k, cell = (cell + 7) % cells)
                 group.push_back(cell);

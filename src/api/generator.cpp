@@ -136,10 +136,26 @@ public:
         return prover_ ? prover_->unique_after_taking(p.cells, taken) : unique(s, p, how_);
     }
 
+    // The cells whose removal is tried after the current puzzle's, each
+    // alone or in a group, while removals mostly fail.
+    void look_ahead(const puzzle& p, const std::vector<int>& ahead) {
+        if (prover_) prover_->look_ahead(p.cells, ahead);
+    }
+
 private:
     const generation& how_;
     std::unique_ptr<core::uniqueness_prover> prover_;
 };
+
+// Failed removals in a row after which the ones to come are looked at
+// together, once (uniqueness_prover::look_ahead): late in the making most
+// fail. Looking again after each removal that then succeeds found few
+// more, which their own proofs find as quickly: seed 3's puzzle took 41
+// processor seconds so against 35, seed 8's 45 against 42. Only where the
+// cells go one by one: a pair of a symmetry fails when either of its cells
+// is needed, so the look finds twice what it must, and a symmetric seed
+// 4's puzzle took 20 processor seconds against 12.
+constexpr int LOOK_AHEAD_AFTER = 8;
 
 // Takes the givens of the cells, in groups (a cell and its images, or a
 // cell alone), where the puzzle stays unique. Without minimal the pass ends
@@ -165,6 +181,7 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
     const std::size_t most_at_once = static_cast<std::size_t>(p.size());
     std::size_t at_once = most_at_once;
     int failures_in_a_row = 0;
+    bool may_look_ahead = std::all_of(groups.begin(), groups.end(), [](const std::vector<int>& g) { return g.size() == 1; });
     for (std::size_t first = 0; first < groups.size();) {
         std::size_t end = std::min(groups.size(), first + at_once);
         std::vector<int> kept = current(first, end);
@@ -186,7 +203,14 @@ void take_away(solver& s, puzzle& p, const std::vector<std::vector<int>>& groups
             at_once = std::max<std::size_t>(1, at_once / 4);
             continue;
         }
-        if (!to_the_end && ++failures_in_a_row >= p.size()) return;
+        ++failures_in_a_row;
+        if (!to_the_end && failures_in_a_row >= p.size()) return;
+        if (failures_in_a_row == LOOK_AHEAD_AFTER && may_look_ahead) {
+            std::vector<int> ahead;
+            for (std::size_t g = end; g < groups.size(); ++g) ahead.insert(ahead.end(), groups[g].begin(), groups[g].end());
+            unique.look_ahead(p, ahead);
+            may_look_ahead = false;
+        }
         first = end;
     }
 }

@@ -172,6 +172,7 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     // A second solution seen before, or one a few cells away, spares the
     // solver; most needed givens late in the making have neither.
     if (known_second(cells)) return false;
+    if (taken.size() == 1 && shown_removable(cells, taken[0])) return true;
     for (int cell : taken)
         if (nearby_->found(cells, cell, NEARBY_WORK)) {
             keep_second(nearby_->grid(), taken);
@@ -269,24 +270,13 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // givens than they gain (seed 1: 1.40 million conflicts, a tenth slower
 // than halves), and a formula per given, with none of it, 2.7 times the
 // conflicts (seed 8).
-std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
-    std::vector<int> givens;
-    for (std::size_t cell = 0; cell < cells.size(); ++cell)
-        if (cells[cell] != 0) givens.push_back(static_cast<int>(cell));
-    const std::size_t half = givens.size() / 2;
-    std::vector<int> removable = removable_among(cells, {givens.begin(), givens.begin() + static_cast<std::ptrdiff_t>(half)});
-    std::vector<int> second = removable_among(cells, {givens.begin() + static_cast<std::ptrdiff_t>(half), givens.end()});
-    removable.insert(removable.end(), second.begin(), second.end());
-    return removable;
-}
-
-std::vector<int> uniqueness_prover::removable_among(const std::vector<int>& cells, const std::vector<int>& free_givens) const {
-    std::vector<int> removable;
-    if (free_givens.empty()) return removable;
+uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(const std::vector<int>& cells,
+                                                                               const std::vector<char>& may_differ) const {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
     std::vector<int> placed_value = cells;
-    for (int cell : free_givens) placed_value[static_cast<std::size_t>(cell)] = 0;
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        if (may_differ[cell]) placed_value[cell] = 0;
     // Of each cell, the values its placed peers hold, its free given peers,
     // and two or more of those.
     std::vector<mask> held_placed(count_cells, 0), held_free(count_cells, 0), held_free_twice(count_cells, 0);
@@ -300,9 +290,10 @@ std::vector<int> uniqueness_prover::removable_among(const std::vector<int>& cell
                     held_free[cell] |= bit(v);
                 }
             }
-    std::vector<int> variables(count_cells * static_cast<std::size_t>(size), 0);
+    one_differing f;
+    f.variables.assign(count_cells * static_cast<std::size_t>(size), 0);
     auto variable = [&](std::size_t cell, int value) -> int& {
-        return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
+        return f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
     };
     // With one free given differing, every other given stands: a free given
     // may take no other value a given peer holds, an empty cell none that a
@@ -317,13 +308,17 @@ std::vector<int> uniqueness_prover::removable_among(const std::vector<int>& cell
         }
     }
 
-    auto sat = solver_of_rules(variables, placed_value);
+    f.sat = solver_of_rules(f.variables, placed_value);
     // Some free given differs, and at most one: s_i, one of the first i
-    // differs, a sequential counter, linear where pairs would be some
-    // 9,000 clauses.
-    std::vector<int> stands;
-    for (int cell : free_givens) stands.push_back(variable(static_cast<std::size_t>(cell), cells[static_cast<std::size_t>(cell)]));
-    for (int x : stands) sat->add(-x);
+    // differs, a sequential counter, linear where pairs would be tens of
+    // thousands of clauses.
+    for (std::size_t cell = 0; cell < count_cells; ++cell)
+        if (cells[cell] != 0 && may_differ[cell]) {
+            f.givens.push_back(static_cast<int>(cell));
+            f.stands.push_back(variable(cell, cells[cell]));
+        }
+    auto& sat = f.sat;
+    for (int x : f.stands) sat->add(-x);
     sat->add(0);
     auto clause = [&](int a, int b) {
         sat->add(a);
@@ -331,34 +326,105 @@ std::vector<int> uniqueness_prover::removable_among(const std::vector<int>& cell
         sat->add(0);
     };
     int before = 0;  // s_(i-1)
-    for (std::size_t i = 0; i < stands.size(); ++i) {
-        if (before != 0) clause(stands[i], -before);
-        if (i + 1 == stands.size()) break;
+    for (std::size_t i = 0; i < f.stands.size(); ++i) {
+        if (before != 0) clause(f.stands[i], -before);
+        if (i + 1 == f.stands.size()) break;
         int counter = ++count;
-        clause(stands[i], counter);
+        clause(f.stands[i], counter);
         if (before != 0) clause(-before, counter);
         sat->phase(-counter);
         before = counter;
     }
-    phase_toward_solution(*sat, variables);
+    phase_toward_solution(*sat, f.variables);
+    return f;
+}
 
-    std::vector<char> needed(free_givens.size(), 0);
-    while (sat->solve() == 10) {
-        std::size_t i = 0;
-        while (sat->val(stands[i]) > 0) ++i;
-        needed[i] = 1;
-        sat->add(stands[i]);
-        sat->add(0);
+std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
+    std::vector<int> givens;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (cells[cell] != 0) givens.push_back(static_cast<int>(cell));
+    std::vector<int> removable;
+    const std::size_t halves[] = {0, givens.size() / 2, givens.size()};
+    for (int h = 0; h < 2; ++h) {
+        if (halves[h] == halves[h + 1]) continue;
+        std::vector<char> may_differ(cells.size(), 0);
+        for (std::size_t i = halves[h]; i < halves[h + 1]; ++i) may_differ[static_cast<std::size_t>(givens[i])] = 1;
+        one_differing f = formula_of_one_differing(cells, may_differ);
+        std::vector<char> needed(f.givens.size(), 0);
+        while (f.sat->solve() == 10) {
+            std::size_t i = 0;
+            while (f.sat->val(f.stands[i]) > 0) ++i;
+            needed[i] = 1;
+            f.sat->add(f.stands[i]);
+            f.sat->add(0);
+        }
+        for (std::size_t i = 0; i < f.givens.size(); ++i)
+            if (!needed[i]) removable.push_back(f.givens[i]);
     }
-    for (std::size_t i = 0; i < free_givens.size(); ++i)
-        if (!needed[i]) removable.push_back(free_givens[i]);
     return removable;
+}
+
+// A given needed now is needed for good: the second solution that shows it
+// differs from the known one in cells empty now and in it, so it solves
+// every later puzzle that has lost that given too, and known_second
+// answers there. When the removals late in the making mostly fail, one
+// formula for the givens still to be tried finds many of them, each in a
+// fraction of its own proof's work (a puzzle part way has many to find);
+// some needed givens each take it longer than their own proof, so a solve
+// past the work allowed ends the look and leaves the rest to their proofs.
+void uniqueness_prover::look_ahead(const std::vector<int>& cells, const std::vector<int>& ahead) {
+    removable_state_.clear();
+    std::vector<char> may_differ(cells.size(), 0);
+    std::vector<int> without = cells;
+    for (int cell : ahead) {
+        std::size_t c = static_cast<std::size_t>(cell);
+        if (cells[c] == 0) continue;
+        without[c] = 0;
+        may_differ[c] = !known_second(without);
+        without[c] = cells[c];
+    }
+    if (std::none_of(may_differ.begin(), may_differ.end(), [](char m) { return m != 0; })) return;
+    one_differing f = formula_of_one_differing(cells, may_differ);
+    const long long work = std::max(LOOK_AHEAD_LEAST, LOOK_AHEAD_WORK * static_cast<long long>(f.givens.size()));
+    for (;;) {
+        f.sat->limit("conflicts", static_cast<int>(work));
+        int result = f.sat->solve();
+        if (result == 0) return;
+        if (result == 20) {
+            // No given left to find can differ alone: each can go while the
+            // puzzle stays this one.
+            removable_state_ = cells;
+            removable_ = std::move(may_differ);
+            return;
+        }
+        std::size_t i = 0;
+        while (f.sat->val(f.stands[i]) > 0) ++i;
+        std::vector<int> grid = cells;  // the placed givens as they stand
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            for (int v = 1; v <= size; ++v)
+                if (int x = f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(v - 1)];
+                    x && f.sat->val(x) > 0)
+                    grid[cell] = v;
+        keep_second(grid, {f.givens[i]});
+        may_differ[static_cast<std::size_t>(f.givens[i])] = 0;
+        f.sat->add(f.stands[i]);
+        f.sat->add(0);
+    }
+}
+
+bool uniqueness_prover::shown_removable(const std::vector<int>& cells, int taken) const {
+    std::size_t t = static_cast<std::size_t>(taken);
+    if (removable_state_.empty() || !removable_[t]) return false;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (cells[cell] != (cell == t ? 0 : removable_state_[cell])) return false;
+    return true;
 }
 
 #else
 
 bool uniqueness_prover::available() { return false; }
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>&) { return {}; }
+void uniqueness_prover::look_ahead(const std::vector<int>&, const std::vector<int>&) {}
 bool uniqueness_prover::unique_after_taking(const std::vector<int>&, const std::vector<int>&) {
     return false;  // never made
 }

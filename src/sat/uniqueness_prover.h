@@ -22,7 +22,13 @@
 // They spare the solver a few dozen of the some 250 removals that fail as a
 // minimal 25x25 puzzle is made, 3% to 6% of its time: most second solutions
 // late in the making differ from the known one in over 40 of the some 355
-// empty cells, past any such search.
+// empty cells, past any such search. Most of the rest come from a look
+// ahead, once removals start to fail in a row: one formula whose models
+// differ from the known solution in exactly one of the givens still to be
+// tried finds most of the needed ones among them, each in a fraction of
+// its own proof (look_ahead). A proof of uniqueness split by the emptied
+// cell's values, each with its own solve, took longer: seed 1's 23 proofs
+// 57 processor seconds against 36; so did the solver's focused mode (66).
 //
 // Only in builds that have the library (SAT_ENGINE); elsewhere available()
 // is false and no caller makes one.
@@ -67,11 +73,26 @@ public:
     // known one in exactly one given of the half.
     std::vector<int> removable_givens(const std::vector<int>& cells);
 
+    // Of a puzzle whose only solution is the known one (cells as above),
+    // looks for the givens among the cells ahead whose removal alone
+    // would leave a second solution, so that unique_after_taking answers
+    // for them at once, and for those it shows can go, while the puzzle
+    // stays this one; it stops at a solve past its work.
+    void look_ahead(const std::vector<int>& cells, const std::vector<int>& ahead);
+
 private:
     static constexpr int SMALLEST_SERVED = 20;
     // Steps of the search for a second solution near the known one, some
     // milliseconds: past them its odds of finding one fall off.
     static constexpr long long NEARBY_WORK = 10000;
+    // Conflicts of each solve of a look ahead, per given it may find, and
+    // at least: on seed 8's minimal 25x25 puzzle a look finds 220 needed
+    // givens of 244 in 25 processor seconds, where their own proofs took
+    // near 50. Seed 1's finds 152 of 261 and gives up: twice the work found
+    // 225, but took 107 seconds at it, its puzzle 164 against 145; half
+    // the work left seed 8's at 61 against 44.
+    static constexpr long long LOOK_AHEAD_WORK = 100;
+    static constexpr long long LOOK_AHEAD_LEAST = 2000;
 
     using mask = std::uint32_t;  // bit v - 1 for value v
 
@@ -83,17 +104,28 @@ private:
     // The second solutions found so far, each as the cells where it differs
     // from the known one, those taken at the time first.
     std::vector<std::vector<int>> seconds_;
+    // After a look ahead that ran to its end: the puzzle, and of each
+    // given whether it can go alone from there.
+    std::vector<int> removable_state_;
+    std::vector<char> removable_;
+
+    // The formula whose models are solutions that differ from the known
+    // one in exactly one given, one of those marked, the others placed;
+    // stands[i] is "givens[i] holds its value".
+    struct one_differing {
+        std::unique_ptr<CaDiCaL::Solver> sat;
+        std::vector<int> variables, givens, stands;
+    };
+    one_differing formula_of_one_differing(const std::vector<int>& cells, const std::vector<char>& may_differ) const;
 
     bool place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const;
     void keep_second(const std::vector<int>& grid, const std::vector<int>& taken);
     bool known_second(const std::vector<int>& cells) const;
+    bool shown_removable(const std::vector<int>& cells, int taken) const;
     // The two formulas' common part, and their search's start (the .cpp).
     std::unique_ptr<CaDiCaL::Solver> solver_of_rules(const std::vector<int>& variables,
                                                      const std::vector<int>& placed_value) const;
     void phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const;
-    // Of the givens free_givens (ascending), those whose removal alone
-    // keeps the solution unique, every other given placed.
-    std::vector<int> removable_among(const std::vector<int>& cells, const std::vector<int>& free_givens) const;
 };
 
 }  // namespace zifra::core
