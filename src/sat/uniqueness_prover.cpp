@@ -270,24 +270,30 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
 // givens than they gain (seed 1: 1.40 million conflicts, a tenth slower
 // than halves), and a formula per given, with none of it, 2.7 times the
 // conflicts (seed 8).
+//
+// The look ahead of making a puzzle keeps the standing givens as variables
+// of their one value instead: placed, seed 8's minimal 25x25 puzzle took 45
+// and 46 processor seconds to make against 40 and 42.
 uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(const std::vector<int>& cells,
-                                                                               const std::vector<char>& may_differ) const {
+                                                                               const std::vector<char>& may_differ,
+                                                                               bool place_standing) const {
     auto bit = [](int value) { return mask{1} << (value - 1); };
     const std::size_t count_cells = cells.size();
-    std::vector<int> placed_value = cells;
-    for (std::size_t cell = 0; cell < count_cells; ++cell)
-        if (may_differ[cell]) placed_value[cell] = 0;
-    // Of each cell, the values its placed peers hold, its free given peers,
+    std::vector<int> placed_value(count_cells, 0);
+    if (place_standing)
+        for (std::size_t cell = 0; cell < count_cells; ++cell)
+            if (!may_differ[cell]) placed_value[cell] = cells[cell];
+    // Of each cell, the values its placed peers hold, its other given peers,
     // and two or more of those.
-    std::vector<mask> held_placed(count_cells, 0), held_free(count_cells, 0), held_free_twice(count_cells, 0);
+    std::vector<mask> held_placed(count_cells, 0), held_unplaced(count_cells, 0), held_unplaced_twice(count_cells, 0);
     for (std::size_t cell = 0; cell < count_cells; ++cell)
         for (int peer : peers_[cell])
             if (int v = cells[static_cast<std::size_t>(peer)]) {
                 if (placed_value[static_cast<std::size_t>(peer)] != 0) {
                     held_placed[cell] |= bit(v);
                 } else {
-                    held_free_twice[cell] |= held_free[cell] & bit(v);
-                    held_free[cell] |= bit(v);
+                    held_unplaced_twice[cell] |= held_unplaced[cell] & bit(v);
+                    held_unplaced[cell] |= bit(v);
                 }
             }
     one_differing f;
@@ -296,14 +302,15 @@ uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(con
         return f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
     };
     // With one free given differing, every other given stands: a free given
-    // may take no other value a given peer holds, an empty cell none that a
-    // placed given or two free ones do.
+    // may take no other value a given peer holds, a standing one only its
+    // own, an empty cell none that a placed given or two others do.
     int count = 0;
     for (std::size_t cell = 0; cell < count_cells; ++cell) {
         if (placed_value[cell] != 0) continue;
         for (int v = 1; v <= size; ++v) {
-            bool open = cells[cell] != 0 ? v == cells[cell] || !((held_placed[cell] | held_free[cell]) & bit(v))
-                                         : !((held_placed[cell] | held_free_twice[cell]) & bit(v));
+            bool open = cells[cell] == 0 ? !((held_placed[cell] | held_unplaced_twice[cell]) & bit(v))
+                        : may_differ[cell] ? v == cells[cell] || !((held_placed[cell] | held_unplaced[cell]) & bit(v))
+                                           : v == cells[cell];
             if (open) variable(cell, v) = ++count;
         }
     }
@@ -349,7 +356,7 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
         if (halves[h] == halves[h + 1]) continue;
         std::vector<char> may_differ(cells.size(), 0);
         for (std::size_t i = halves[h]; i < halves[h + 1]; ++i) may_differ[static_cast<std::size_t>(givens[i])] = 1;
-        one_differing f = formula_of_one_differing(cells, may_differ);
+        one_differing f = formula_of_one_differing(cells, may_differ, true);
         std::vector<char> needed(f.givens.size(), 0);
         while (f.sat->solve() == 10) {
             std::size_t i = 0;
@@ -384,7 +391,7 @@ void uniqueness_prover::look_ahead(const std::vector<int>& cells, const std::vec
         without[c] = cells[c];
     }
     if (std::none_of(may_differ.begin(), may_differ.end(), [](char m) { return m != 0; })) return;
-    one_differing f = formula_of_one_differing(cells, may_differ);
+    one_differing f = formula_of_one_differing(cells, may_differ, false);
     const long long work = std::max(LOOK_AHEAD_LEAST, LOOK_AHEAD_WORK * static_cast<long long>(f.givens.size()));
     for (;;) {
         f.sat->limit("conflicts", static_cast<int>(work));

@@ -110,13 +110,15 @@ private:
     std::vector<char> removable_;
 
     // The formula whose models are solutions that differ from the known
-    // one in exactly one given, one of those marked, the others placed;
-    // stands[i] is "givens[i] holds its value".
+    // one in exactly one given, one of those marked, the others standing
+    // (placed, or each a variable of its one value); stands[i] is
+    // "givens[i] holds its value".
     struct one_differing {
         std::unique_ptr<CaDiCaL::Solver> sat;
         std::vector<int> variables, givens, stands;
     };
-    one_differing formula_of_one_differing(const std::vector<int>& cells, const std::vector<char>& may_differ) const;
+    one_differing formula_of_one_differing(const std::vector<int>& cells, const std::vector<char>& may_differ,
+                                           bool place_standing) const;
 
     bool place_singles(std::vector<mask>& candidates, std::vector<char>& placed) const;
     void keep_second(const std::vector<int>& grid, const std::vector<int>& taken);
