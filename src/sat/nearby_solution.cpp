@@ -104,17 +104,21 @@ bool nearby_solution::search(const std::vector<int>& forced, int changes_left) {
     return false;
 }
 
+bool every_unit_whole(const std::vector<int>& grid, const std::vector<std::vector<int>>& units, int size) {
+    const std::uint32_t all = (std::uint32_t{1} << size) - 1;
+    for (const auto& unit : units) {
+        std::uint32_t seen = 0;
+        for (int cell : unit) seen |= std::uint32_t{1} << (grid[static_cast<std::size_t>(cell)] - 1);
+        if (seen != all) return false;
+    }
+    return true;
+}
+
 bool nearby_solution::is_solution(const std::vector<int>& cells, int start) const {
     if (value_[static_cast<std::size_t>(start)] == solution_[static_cast<std::size_t>(start)]) return false;
     for (std::size_t cell = 0; cell < cells.size(); ++cell)
         if (cells[cell] != 0 && value_[cell] != cells[cell]) return false;
-    const mask all = (mask{1} << size) - 1;
-    for (const auto& unit : units_) {
-        mask seen = 0;
-        for (int cell : unit) seen |= mask{1} << (value_[static_cast<std::size_t>(cell)] - 1);
-        if (seen != all) return false;
-    }
-    return true;
+    return every_unit_whole(value_, units_, size);
 }
 
 bool nearby_solution::found(const std::vector<int>& cells, int start, long long work, int most_changed) {

@@ -18,6 +18,9 @@
 
 namespace zifra::core {
 
+// Whether every unit of a full grid (values 1 to size) holds every value.
+bool every_unit_whole(const std::vector<int>& grid, const std::vector<std::vector<int>>& units, int size);
+
 class nearby_solution {
 public:
     // solution: the known full grid, 1 to size; units: the cells of every

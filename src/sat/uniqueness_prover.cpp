@@ -51,12 +51,7 @@ uniqueness_prover::uniqueness_prover(int n, int box_w, int box_h, const std::vec
 // given those hold again, for good if it was needed, rules it out at once.
 // It is checked whole first, as a wrong one would make a given needed.
 void uniqueness_prover::keep_second(const std::vector<int>& grid, const std::vector<int>& taken) {
-    const mask all = (mask{1} << size) - 1;
-    for (const auto& unit : units_) {
-        mask seen = 0;
-        for (int cell : unit) seen |= mask{1} << (grid[static_cast<std::size_t>(cell)] - 1);
-        if (seen != all) return;
-    }
+    if (!every_unit_whole(grid, units_, size)) return;
     std::vector<int> differs;
     for (int cell : taken)
         if (grid[static_cast<std::size_t>(cell)] != solution_[static_cast<std::size_t>(cell)]) differs.push_back(cell);
