@@ -15,8 +15,8 @@
 // list order (merged where the walk on open cells held them in runs in
 // that order, else sorted), and only a branch with too many is walked in
 // list order. Cells filled before that are the same in every solution, so
-// list order runs over the cells still open. The count needs no order and holds nothing: it walks
-// fewest ways first and only counts.
+// list order runs over the cells still open. The count needs no order and
+// holds nothing: it walks fewest ways first and only counts.
 //
 // The file is compiled twice (band_engine.h): plain_bands for any x86-64
 // processor, and where the build allows, tuned_bands for processors with

@@ -273,7 +273,7 @@ auto general_solver<G>::search_ways_whole(int depth, int cell, value_mask ways, 
 // Holds the known solutions of range r after those held.
 template <class G>
 void general_solver<G>::hold_known(known_range r) {
-    for (int at = r.from; at < r.to; ++at) std::memcpy(held_.rows[held_.count++], known_row(at), known_row_bytes_);
+    for (int at = r.from; at < r.to; ++at) std::memcpy(held_.rows[held_.count++], known_row(at), known_row_bytes());
 }
 
 // What is known of a branch after the engine's search of it, which held
@@ -283,7 +283,7 @@ void general_solver<G>::hold_known(known_range r) {
 template <class G>
 auto general_solver<G>::known_after_search(int top, known_range known, bool exhausted) -> known_range {
     for (int at = known.from; at < known.to; ++at) known_.push_back(known_number(at));
-    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], known_row_bytes_);
+    for (int i = held_known; i < held_.count; ++i) std::memcpy(add_known(), held_.rows[i], known_row_bytes());
     return {top, static_cast<int>(known_.size()), exhausted};
 }
 
@@ -291,8 +291,8 @@ auto general_solver<G>::known_after_search(int top, known_range known, bool exha
 template <class G>
 signed char* general_solver<G>::add_known() {
     std::size_t at = known_rows_.size();
-    known_.push_back(static_cast<int>(at / known_row_bytes_));
-    known_rows_.resize(at + known_row_bytes_);
+    known_.push_back(static_cast<int>(at / known_row_bytes()));
+    known_rows_.resize(at + known_row_bytes());
     return known_rows_.data() + at;
 }
 
@@ -303,7 +303,7 @@ std::size_t general_solver<G>::known_at_most() const {
 
 template <class G>
 bool general_solver<G>::may_keep_beyond_held() const {
-    return handed_ > 0 && known_rows_.size() < known_at_most() * known_row_bytes_;
+    return handed_ > 0 && known_rows_.size() < known_at_most() * known_row_bytes();
 }
 
 // Sorts the range by the value of list entry k, those of value v from
@@ -523,7 +523,6 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
         sat_allowed = engine_ != nullptr && !loose;
         known_.clear();
         known_rows_.clear();
-        known_row_bytes_ = held_solutions<G>::compared_bytes(list_length);
         search_in_order(0, 0, false, 0, {0, 0, false});
     }
     if (engine_ != nullptr) engine_->close();

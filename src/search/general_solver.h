@@ -82,7 +82,7 @@ private:
     std::vector<signed char> known_rows_;
     // A known row keeps only the bytes that held rows are compared by: on
     // tight 25x25 grids about half of a held row's.
-    std::size_t known_row_bytes_ = 0;
+    std::size_t known_row_bytes() const { return held_solutions<G>::compared_bytes(list_length); }
     std::vector<int> known_;
     std::vector<int> known_sorted_;  // scratch of the sort of a range by one entry
 
@@ -101,7 +101,7 @@ private:
     };
     int known_number(int at) const { return known_[static_cast<std::size_t>(at)]; }
     const signed char* known_row(int at) const {
-        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * known_row_bytes_;
+        return known_rows_.data() + static_cast<std::size_t>(known_number(at)) * known_row_bytes();
     }
     int held_known = 0;  // of the rows held by the engine's last search, those known before it
     signed char* add_known();
