@@ -81,14 +81,17 @@ inline open_coverage coverage_of(const open_cells& c) {
 }
 
 // Fills every open cell left with one value, as fill_naked_singles does;
-// false at a dead end. Otherwise two holds the open cells with two values.
-// single holds cells known to be left with one value before any look at
-// the values: after a step's fill in a branch that had no such cell, those
-// of its peers that had two values and lost one, which spares the step its
-// first look. With writes, each fill's value goes into the walk's row, for
-// the solutions that are held.
+// false at a dead end, where c is left to be dropped. Otherwise two holds
+// the open cells with two values. single holds cells known to be left with
+// one value before any look at the values: after a step's fill in a branch
+// that had no such cell, those of its peers that had two values and lost
+// one, which spares the step its first look. With writes, each fill's
+// value goes into the walk's row, for the solutions that are held.
 template <bool writes = false>
 inline bool settle_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t& two, std::uint64_t single) {
+    // The open cells are kept apart from the places, which the fills write
+    // by value: in c they would go through memory once a fill.
+    std::uint64_t open = c.open;
     for (;;) {
         if (single != 0) {
             // A cell of one value reads it off the value's bits, one word
@@ -98,22 +101,26 @@ inline bool settle_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_
             const std::uint64_t number_bit[4] = {c.places[1] | c.places[3] | c.places[5] | c.places[7],
                                                  c.places[2] | c.places[3] | c.places[6] | c.places[7],
                                                  c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+            open &= ~single;
             for (; single != 0; single &= single - 1) {
                 int j = std::countr_zero(single);
                 int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
                                          (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
                 if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
-                c.open &= ~(std::uint64_t{1} << j);
                 c.places[v] &= ~walk.peers[j];
                 if constexpr (writes) walk.row[walk.entry[j]] = static_cast<signed char>(v + 1);
             }
-            if (c.open == 0) return true;
+            if (open == 0) {
+                c.open = 0;
+                return true;
+            }
         }
         open_coverage n = coverage_of(c);
-        if (c.open & ~n.once) return false;
-        single = c.open & ~n.twice;
+        if (open & ~n.once) return false;
+        single = open & ~n.twice;
         if (single == 0) {
-            two = c.open & n.twice & ~n.thrice;
+            c.open = open;
+            two = open & n.twice & ~n.thrice;
             return true;
         }
     }
