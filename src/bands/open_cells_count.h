@@ -46,8 +46,11 @@ struct open_cells_walk {
     bool gave_up = false;
     long long lowest = 0;  // of the steps branched at, the least of solutions less dead ends counted
     std::uint64_t peers[MOST_OPEN_CELLS];  // each open cell's open peers
-    unsigned char digit[MOST_OPEN_CELLS];  // each open cell's byte in filled_values
     unsigned char entry[MOST_OPEN_CELLS];  // in a search, each open cell's list entry
+    // In a search, the solution being filled, as a held row: the walk
+    // writes its fills here in list order, so that a solution is held by a
+    // copy of the row instead of a gather out of filled_values.
+    alignas(CHUNK_BYTES) signed char row[held_solutions<G>::ROW];
 };
 
 // The bits of word where mask holds one, side by side from bit 0.
@@ -78,14 +81,17 @@ inline open_coverage coverage_of(const open_cells& c) {
 }
 
 // Fills every open cell left with one value, as fill_naked_singles does;
-// false at a dead end. Otherwise two holds the open cells with two values.
-// single holds cells known to be left with one value before any look at
-// the values: after a step's fill in a branch that had no such cell, those
-// of its peers that had two values and lost one, which spares the step its
-// first look. With writes, each fill's value goes into filled_values, for
-// the solutions that are read.
+// false at a dead end, where c is left to be dropped. Otherwise two holds
+// the open cells with two values. single holds cells known to be left with
+// one value before any look at the values: after a step's fill in a branch
+// that had no such cell, those of its peers that had two values and lost
+// one, which spares the step its first look. With writes, each fill's
+// value goes into the walk's row, for the solutions that are held.
 template <bool writes = false>
-inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::uint64_t& two, std::uint64_t single) {
+inline bool settle_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t& two, std::uint64_t single) {
+    // The open cells are kept apart from the places, which the fills write
+    // by value: in c they would go through memory once a fill.
+    std::uint64_t open = c.open;
     for (;;) {
         if (single != 0) {
             // A cell of one value reads it off the value's bits, one word
@@ -95,22 +101,26 @@ inline bool settle_open_cells(const open_cells_walk& walk, open_cells& c, std::u
             const std::uint64_t number_bit[4] = {c.places[1] | c.places[3] | c.places[5] | c.places[7],
                                                  c.places[2] | c.places[3] | c.places[6] | c.places[7],
                                                  c.places[4] | c.places[5] | c.places[6] | c.places[7], c.places[8]};
+            open &= ~single;
             for (; single != 0; single &= single - 1) {
                 int j = std::countr_zero(single);
                 int v = static_cast<int>((number_bit[0] >> j & 1) | (number_bit[1] >> j & 1) << 1 |
                                          (number_bit[2] >> j & 1) << 2 | (number_bit[3] >> j & 1) << 3);
                 if (!(c.places[v] >> j & 1)) return false;  // a peer filled just now took it
-                c.open &= ~(std::uint64_t{1} << j);
                 c.places[v] &= ~walk.peers[j];
-                if constexpr (writes) walk.w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+                if constexpr (writes) walk.row[walk.entry[j]] = static_cast<signed char>(v + 1);
             }
-            if (c.open == 0) return true;
+            if (open == 0) {
+                c.open = 0;
+                return true;
+            }
         }
         open_coverage n = coverage_of(c);
-        if (c.open & ~n.once) return false;
-        single = c.open & ~n.twice;
+        if (open & ~n.once) return false;
+        single = open & ~n.twice;
         if (single == 0) {
-            two = c.open & n.twice & ~n.thrice;
+            c.open = open;
+            two = open & n.twice & ~n.thrice;
             return true;
         }
     }
@@ -265,7 +275,6 @@ inline bool read_open_cells(const band_state& s, open_cells_walk& walk, open_cel
             for (int other = 0; other < BANDS; ++other)
                 peers |= gather_bits(other == b ? tables.peers[i] : tables.column_of[i], s.open[other]) << at[other];
             walk.peers[j] = peers;
-            walk.digit[j] = static_cast<unsigned char>(BAND_ROW * b + i);
         }
     return true;
 }
@@ -291,7 +300,6 @@ inline bool read_open_cells_listed(const band_state& s, open_cells_walk& walk, o
         column[x] |= bit;
         line[y] |= bit;
         box[box_of(x, y)] |= bit;
-        walk.digit[j] = w.list_digit[k];
         walk.entry[j] = static_cast<unsigned char>(k);
         ++j;
     }
@@ -330,9 +338,8 @@ void hold_again(open_cells_walk& walk, std::uint64_t open, int first, int n) {
     band_work& w = walk.w;
     held_solutions<G>& held = w.held;
     constexpr int ROW = held_solutions<G>::ROW, WORDS = ROW / 8;
-    alignas(CHUNK_BYTES) signed char now[ROW];
+    const signed char* now = walk.row;
     alignas(CHUNK_BYTES) signed char kept[ROW] = {};
-    read_solution(w, now);
     for (; open != 0; open &= open - 1) kept[walk.entry[std::countr_zero(open)]] = -1;
     std::uint64_t now_words[WORDS], kept_words[WORDS];
     std::memcpy(now_words, now, sizeof now_words);
@@ -350,8 +357,8 @@ void hold_again(open_cells_walk& walk, std::uint64_t open, int first, int n) {
 }
 
 // hold_branch on the open cells, branching at the first open cell in list
-// order, each solution read off filled_values, which the fills write, into
-// the held rows, in list order; false when the branch gives up as
+// order, each solution copied from the walk's row, which the fills write,
+// into the held rows, in list order; false when the branch gives up as
 // hold_branch does, or the walk does (walk.gave_up).
 //
 // A branch met before in the walk, its open cells and their values as
@@ -392,7 +399,7 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         open_cells copy;
         open_cells& next = values == 0 ? c : (copy = c);
         const std::uint64_t single = fill_open_cell(walk, next, j, v, two);
-        w.filled_values[walk.digit[j]] = static_cast<signed char>(v + 1);
+        walk.row[walk.entry[j]] = static_cast<signed char>(v + 1);
         std::uint64_t next_two = 0;
         if (!settle_open_cells<true>(walk, next, next_two, single)) {
             ++w.dead_ends;
@@ -400,7 +407,7 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
         }
         if (next.open == 0) {
             if (held.full()) return false;
-            read_solution(w, held.rows[held.count++]);
+            std::memcpy(held.rows[held.count++], walk.row, sizeof walk.row);
             continue;
         }
         if (!hold_open_cells(walk, next, next_two)) return false;
@@ -421,12 +428,14 @@ bool hold_open_cells(open_cells_walk& walk, open_cells& c, std::uint64_t two) {
 // done (hold_branch's answer), its solutions a run of rows in list order;
 // false where it has too many open cells, or gave up, the branch then as it
 // was (solutions held and their runs, placements left, dead ends). The
-// cells the walk filled are filled again by the search before any solution
-// is read with them.
+// walk's row starts as the state's filled cells make it; filled_values
+// keeps none of the walk's fills, and the search fills those cells again
+// before any solution is read off it with them.
 [[gnu::noinline]] bool hold_on_open_cells(band_work& w, const band_state& s, bool& done) {
     open_cells_walk walk{w};
     open_cells c;
     if (!read_open_cells_listed(s, walk, c)) return false;
+    read_solution(w, walk.row);
     clear_memo_once(w);
     open_coverage n = coverage_of(c);
     int held = w.held.count;

@@ -13,9 +13,49 @@
 
 #include "geometries.h"
 
+// The whole-text rewrite of one-digit grids (grid_printer.h) takes AVX-512's
+// byte permutes; it is built where the 9x9 solver's tuned copy is
+// (bands/band_engine.h), and off with it, so that a build's tests run the
+// other way too.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(ZIFRA_PLAIN_BANDS_ONLY)
+#define ZIFRA_PRINTER_PERMUTES 1
+#include <immintrin.h>
+#else
+#define ZIFRA_PRINTER_PERMUTES 0
+#endif
+
 namespace zifra::programs {
 
 namespace {
+
+#if ZIFRA_PRINTER_PERMUTES
+bool processor_permutes_bytes() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
+const bool permutes_bytes = processor_permutes_bytes();
+
+// Writes the count values (1 to 9, at most 128) into the vectors of text as
+// digits, each where digit_bytes marks a byte, from the entry digit_entries
+// names for it. The values are read no further than count.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void permute_digits(char* text, const unsigned char* digit_entries,
+                                                                   const std::uint64_t* digit_bytes, int vectors,
+                                                                   const signed char* values, int count) {
+    constexpr int V = 64;
+    const __mmask64 low = count >= V ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+    const __mmask64 high = count <= V ? 0 : (__mmask64{1} << (count - V)) - 1;
+    const __m512i first = _mm512_maskz_loadu_epi8(low, values), second = _mm512_maskz_loadu_epi8(high, values + V);
+    const __m512i zero_digit = _mm512_set1_epi8('0');
+    for (int k = 0; k < vectors; ++k) {
+        const __m512i entries = _mm512_load_si512(digit_entries + V * k);
+        const __m512i digits = _mm512_permutex2var_epi8(first, entries, second);
+        __m512i* at = reinterpret_cast<__m512i*>(text + V * k);
+        _mm512_store_si512(at, _mm512_mask_add_epi8(_mm512_load_si512(at), digit_bytes[k], digits, zero_digit));
+    }
+}
+#endif
 
 // The text of each value in either format, "%3d" or "%d " (0 <= v <= 99),
 // made by the compiler: copying it costs less than converting each number.
@@ -145,6 +185,22 @@ void grid_printer<G>::start_solutions(const grid& cells, const cell_position* op
     for (int j = 0; j < count; ++j)
         solution_offsets[j] = open[j].y * (number_width * SIZE + 1) + open[j].x * number_width + number_width - 2 +
                               (ONE_DIGIT && !unformatted_);
+#if ZIFRA_PRINTER_PERMUTES
+    if constexpr (ONE_DIGIT) {
+        static_assert(CELLS <= 128, "an entry is one of two vectors' bytes");
+        permutes = permutes_bytes;
+        this->reads_same_ = !permutes;
+        if (!permutes) return;
+        std::memset(solution_end, 0, static_cast<std::size_t>(solution_text + sizeof solution_text - solution_end));
+        std::memset(digit_entries, 0, sizeof digit_entries);
+        std::memset(digit_bytes, 0, sizeof digit_bytes);
+        for (int j = 0; j < count; ++j) {
+            int at = solution_offsets[j];
+            digit_entries[at / TEXT_VECTOR][at % TEXT_VECTOR] = static_cast<unsigned char>(j);
+            digit_bytes[at / TEXT_VECTOR] |= std::uint64_t{1} << (at % TEXT_VECTOR);
+        }
+    }
+#endif
 }
 
 template <class G>
@@ -154,6 +210,13 @@ bool grid_printer<G>::take_solution(const signed char* values, int same) {
         return print_grid(solution_cells);
     }
     if constexpr (SIZE < 10) {
+#if ZIFRA_PRINTER_PERMUTES
+        if (permutes) {
+            const int vectors = static_cast<int>((solution_end - solution_text + TEXT_VECTOR - 1) / TEXT_VECTOR);
+            permute_digits(solution_text, &digit_entries[0][0], digit_bytes, vectors, values, open_count_);
+            return write_grid(solution_text, solution_end);
+        }
+#endif
         // Eight values become digits in one addition (no value carries
         // into the next byte), each then stored at its place.
         static_assert(std::endian::native == std::endian::little, "the first value is the word's low byte");

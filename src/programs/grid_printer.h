@@ -5,6 +5,8 @@
 // the search to stop.
 #pragma once
 
+#include <cstdint>
+
 #include "board.h"
 #include "solution_sink.h"
 
@@ -49,9 +51,21 @@ private:
     int open_count_ = 0;
     int number_width = 0;
     int solution_offsets[CELLS];
-    char solution_text[GRID_BYTES];
     char* solution_end = nullptr;
     grid solution_cells;
+
+    // Where the processor moves bytes from anywhere in two vectors into
+    // one (grid_printer.cpp), a grid of one-digit values is rewritten whole
+    // from each solution, a vector of its text at a time: each byte of the
+    // text takes the list entry of digit_entries where digit_bytes marks it
+    // as an open cell's digit, and keeps its byte otherwise.
+    static constexpr int TEXT_VECTOR = 64;
+    static constexpr int TEXT_VECTORS = (GRID_BYTES + TEXT_VECTOR - 1) / TEXT_VECTOR;
+    static constexpr int PERMUTED_VECTORS = SIZE < 10 ? TEXT_VECTORS : 1;
+    bool permutes = false;
+    alignas(TEXT_VECTOR) char solution_text[TEXT_VECTORS * TEXT_VECTOR];
+    alignas(TEXT_VECTOR) unsigned char digit_entries[PERMUTED_VECTORS][TEXT_VECTOR];
+    std::uint64_t digit_bytes[PERMUTED_VECTORS];
 
     bool same_widths() const;
     char* format_grid(char* out, const grid& cells) const;

@@ -116,18 +116,19 @@ bool held_solutions<G>::merge_runs(int start, int length) {
 
 // The held solutions are put in list order from the first word in which
 // they differ. Each solution after the first is handed on with the number
-// of values it shares with the one before it, from which the programs'
-// sink writes it over that one.
+// of values it shares with the one before it, where the sink reads that
+// (the programs' sink then writes it over that one).
 template <class G>
 bool held_solutions<G>::hand_over(solution_sink<G>& sink, int length, long long& handed) {
     int start = first_difference(length);
     for (int i = 0; i < count; ++i) order_[i] = i;
     if (start < length && !merge_runs(start, length)) sort_rows(order_, count, start, length);
+    const bool counts_same = sink.reads_same();
     for (int i = 0; i < count; ++i) {
         ++handed;
         int row = order_[i];
         int same = 0;
-        if (i > 0) {
+        if (i > 0 && counts_same) {
             int before = order_[i - 1];
             same = start;
             while (same < length && word_at(before, same) == word_at(row, same)) same += HELD_WORD_BYTES;

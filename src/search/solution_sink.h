@@ -21,8 +21,13 @@ public:
     // search, which then hands nothing more.
     virtual bool take_solution(const signed char* values, int same) = 0;
 
+    // Whether take_solution reads same; where it does not, the search
+    // spares counting it and hands 0.
+    bool reads_same() const { return reads_same_; }
+
 protected:
     ~solution_sink() = default;
+    bool reads_same_ = true;
 };
 
 }  // namespace zifra::core
