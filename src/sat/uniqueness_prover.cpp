@@ -119,7 +119,8 @@ bool uniqueness_prover::available() { return true; }
 // (placed_value 0) holds one value, and a value no placed cell of a unit
 // holds takes one of the unit's cells (an empty clause if none is left).
 std::unique_ptr<CaDiCaL::Solver> uniqueness_prover::solver_of_rules(const std::vector<int>& variables,
-                                                                    const std::vector<int>& placed_value) const {
+                                                                    const std::vector<int>& placed_value,
+                                                                    bool one_removal) const {
     auto variable = [&](std::size_t cell, int value) {
         return variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(value - 1)];
     };
@@ -128,6 +129,18 @@ std::unique_ptr<CaDiCaL::Solver> uniqueness_prover::solver_of_rules(const std::v
     // Most proofs of a minimal puzzle end in a second solution, which the
     // solver's stable mode (target phases, few restarts) finds sooner.
     sat->set("stabilizeonly", 1);
+    // A removal's proof, under a second as a rule, gains from keeping the
+    // search's trail whole on each backjump and from leaving its variables
+    // uneliminated: over the 199 proofs past 0.1 s of the minimal 25x25
+    // puzzles of seeds 1, 3, 5 and 8, 80.6 and 24.3 processor seconds
+    // against 96.0 and 35.0 (seed 1, then the others), and the puzzles
+    // took 104.7, 26.1, 27.9 and 36.3 to make against 120.5, 31.8, 35.1
+    // and 42.9. The look ahead's one formula did worse with them (seeds 3
+    // and 8: 37.8 and 49.4).
+    if (one_removal) {
+        sat->set("chrono", 0);
+        sat->set("elim", 0);
+    }
     std::vector<int> literals;
     auto exactly_one = [&] { add_exactly_one(*sat, literals.data(), static_cast<int>(literals.size())); };
     for (std::size_t cell = 0; cell < placed_value.size(); ++cell) {
@@ -214,7 +227,7 @@ bool uniqueness_prover::unique_after_taking(const std::vector<int>& cells, const
     for (std::size_t cell = 0; cell < cells.size(); ++cell)
         if (placed[cell]) placed_value[cell] = std::countr_zero(candidates[cell]) + 1;
     // A value a placed cell holds has no variable left in its units.
-    auto sat = solver_of_rules(variables, placed_value);
+    auto sat = solver_of_rules(variables, placed_value, true);
     if (!differs) {
         for (int cell : open_taken) sat->add(-variable(cell, solution_[static_cast<std::size_t>(cell)]));
         sat->add(0);

@@ -124,9 +124,11 @@ private:
     void keep_second(const std::vector<int>& grid, const std::vector<int>& taken);
     bool known_second(const std::vector<int>& cells) const;
     bool shown_removable(const std::vector<int>& cells, int taken) const;
-    // The two formulas' common part, and their search's start (the .cpp).
+    // The formulas' common part, and their search's start (the .cpp);
+    // one_removal for the proof of a single removal's puzzle.
     std::unique_ptr<CaDiCaL::Solver> solver_of_rules(const std::vector<int>& variables,
-                                                     const std::vector<int>& placed_value) const;
+                                                     const std::vector<int>& placed_value,
+                                                     bool one_removal = false) const;
     void phase_toward_solution(CaDiCaL::Solver& sat, const std::vector<int>& variables) const;
 };
 
