@@ -354,6 +354,11 @@ uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(con
     return f;
 }
 
+// Every needed given takes a model of its own: a second solution in which
+// one given differs shows that one needed and no other. On minimal 25x25
+// puzzles the costly models lie 150 to 220 cells from the known solution
+// and from each other alike, so phases toward the last model found gain
+// nothing over those toward the known solution.
 std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cells) {
     std::vector<int> givens;
     for (std::size_t cell = 0; cell < cells.size(); ++cell)
