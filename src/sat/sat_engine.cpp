@@ -31,6 +31,17 @@ struct setting {
 };
 constexpr setting SETTINGS[] = {{"quiet", 1}, {"stabilizeonly", 1}};
 
+// Counts the clauses the solver learns, and takes none of them.
+struct counting_learner final : CaDiCaL::Learner {
+    long long& count;
+    explicit counting_learner(long long& c) : count(c) {}
+    bool learning(int) override {
+        ++count;
+        return false;
+    }
+    void learn(int) override {}
+};
+
 // What the search's own propagation draws from each candidate beyond unit
 // propagation, as clauses of two literals: the placement takes out y where
 // the singles alone (which are what unit propagation does on this
@@ -96,6 +107,9 @@ void sat_engine<G>::open(const grid_state<G>& root) {
     solver = new CaDiCaL::Solver;
     CaDiCaL::Solver& sat = *solver;
     for (const setting& s : SETTINGS) sat.set(s.name, s.value);
+    learnt = 0;
+    learnt_counter = new counting_learner(learnt);
+    sat.connect_learner(learnt_counter);
     variables = 0;
     int literals[SIZE];
     for (int cell = 0; cell < CELLS; ++cell) {
@@ -214,13 +228,25 @@ bool sat_engine<G>::search_whole(grid_state<G>* stack, int depth, propagation<G>
 }
 
 template <class G>
+long long sat_engine<G>::learnt_clauses() const {
+    return learnt;
+}
+
+template <class G>
 void sat_engine<G>::close() {
     delete solver;
     solver = nullptr;
+    delete learnt_counter;
+    learnt_counter = nullptr;
+    learnt = 0;
 }
 
 #else
 
+template <class G>
+long long sat_engine<G>::learnt_clauses() const {
+    return 0;
+}
 template <class G>
 void sat_engine<G>::open(const grid_state<G>&) {}
 template <class G>

@@ -17,6 +17,7 @@
 
 namespace CaDiCaL {
 class Solver;
+class Learner;
 }
 
 namespace zifra::core {
@@ -39,6 +40,7 @@ public:
 
     void open(const grid_state<G>& root) override;
     bool search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keep) override;
+    long long learnt_clauses() const override;
     void close() override;
 
 private:
@@ -50,6 +52,8 @@ private:
     bool open_at_root[CELLS];
     int variables = 0;
     bool propagation_clauses_given = false;
+    CaDiCaL::Learner* learnt_counter = nullptr;  // with solver: counts into learnt
+    long long learnt = 0;
 
     void forbidding_literals(const grid_state<G>& s, const unsigned char* value, grid_state<G>& scratch,
                              propagation<G>& p, std::vector<int>& forbid);

@@ -51,6 +51,11 @@ public:
     // handed, which the keeper may pass on to the sub-branches of this one.
     virtual bool search_whole(grid_state<G>* stack, int depth, propagation<G>& p, keeper& keeper) = 0;
 
+    // The clauses the searches of the open formula have learnt (about one
+    // for each conflict; none without a formula): a measure of their work
+    // that is the same on every run.
+    virtual long long learnt_clauses() const = 0;
+
     // Drops the formula, at the end of every search.
     virtual void close() = 0;
 

@@ -95,6 +95,26 @@ constexpr long long PLACEMENTS_BEFORE_SAT = 500;
 // took, counted in 1.6 s instead of 1.0).
 constexpr int ENGINE_HELD_BEFORE_FIRST_GRID = 32;
 
+// Where the engine takes over, the root is not searched as a whole before
+// the walk: the walk goes into its first ways at once. A tight grid's first
+// grid lies down those ways, and the root's search, which held 32 solutions
+// and found a 33rd before anything was printed (the first of them the
+// slowest solve of the search), spared the walk's proofs hardly anything.
+// But a grid of few solutions is proved far sooner by the root's search,
+// in one solve past its last solution, than by the walk's proofs of every
+// way before and after it. So once the engine has learnt this many clauses
+// (about one a conflict) with no grid printed, the whole grid is searched
+// from within the walk, holding one solution: if that is all, it is handed
+// on and the walk ends; if a second turns up, the walk goes on where it
+// was. (First grids of 72 tight 25x25 grids 38.8 s in all against 52.2, 42
+// of them within 0.2 s against 28; the 18 hard grids of one solution 53.2 s
+// against 51.7, slowest 9.8 against 10.8, and 1-3% slower in two earlier
+// runs; eight tight grids of 157 to some 5,000 solutions whole 15.1 s
+// against 15.9. After 5,000 clauses 42.8 s and 55.3 s; after 20,000, 38.0
+// s and 66.1 s against 54.7 and 55.1; holding 32 then, 45.6 and 57.3. Best
+// of 2 interleaved runs on one core.)
+constexpr long long ROOT_SEARCH_AFTER_LEARNT = 8000;
+
 // Once the first grid is out, the engine goes on past a full hold, keeping
 // what it finds as known solutions, until a bound on all those known: a
 // branch it then exhausts is known whole, and its sub-branches are handed
@@ -324,6 +344,29 @@ void general_solver<G>::sort_known(known_range r, int k, int* starts) {
     std::copy(known_sorted_.begin() + r.from, known_sorted_.begin() + r.to, known_.begin() + r.from);
 }
 
+// The whole grid searched by the engine from within the walk in list order,
+// before its first grid, at the level above depth (the walk's own levels
+// stay as they are): true when it found every solution, which are then
+// handed on and end the search. What it found of a grid it gave up is let
+// go: the walk is somewhere below its root, where those solutions rarely lie.
+template <class G>
+bool general_solver<G>::search_root_whole(int depth) {
+    if (depth + 2 > CELLS) return false;  // no level left above it for the engine's scratch
+    const std::size_t top = known_.size(), rows_top = known_rows_.size();
+    state_stack[depth + 1] = state_stack[0];
+    held_.start_holding(0);
+    held_.hold_at_most(1);
+    held_known = 0;
+    held_keeper keeper(*this, 0);
+    engine_->open(state_stack[0]);
+    bool exhausted = engine_->search_whole(state_stack, depth + 1, propagation_, keeper);
+    known_.resize(top);
+    known_rows_.resize(rows_top);
+    if (!exhausted) return false;
+    held_.hand_over(*sink_, list_length, handed_);
+    return true;
+}
+
 // Hands every solution of the branch at stack level depth to the sink, in
 // list order; entries before position k are filled in every one of them.
 // Returns false once the sink asked to stop. Once the allowance is down to
@@ -336,12 +379,12 @@ void general_solver<G>::sort_known(known_range r, int k, int* starts) {
 // up with the whole allowance of their level (see
 // ENGINE_HELD_BEFORE_FIRST_GRID).
 //
-// Where the engine takes over, a first way is walked so from the first
-// level on until the first grid is out. The engine would find one of its
-// solutions and give up, holding so few then; but that first solution, in
-// a branch of values below those of every solution found so far, was the
-// slowest solve of the search (0.4 to 2 s on tight 25x25 grids), and the
-// walk has to go into the branch anyway.
+// Where the engine takes over, a first way is walked so from the root on
+// until the first grid is out (see ROOT_SEARCH_AFTER_LEARNT). The engine
+// would find one of its solutions and give up, holding so few then; but
+// that first solution, in a branch of values below those of every solution
+// found so far, was the slowest solve of the search (0.4 to 2 s on tight
+// 25x25 grids), and the walk has to go into the branch anyway.
 //
 // The solutions that the branch engine found of a branch before it gave up
 // are not lost: each sub-branch of the walk is handed those of its own part
@@ -351,6 +394,10 @@ void general_solver<G>::sort_known(known_range r, int k, int* starts) {
 // once; one known whole is handed on without a search.
 template <class G>
 bool general_solver<G>::search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known) {
+    if (root_search_pending && handed_ == 0 && engine_->learnt_clauses() > ROOT_SEARCH_AFTER_LEARNT) {
+        root_search_pending = false;
+        if (search_root_whole(depth)) return false;
+    }
     int halvings = halvings_at(depth);
     bool walk_at_once = halvings == HALVINGS || (sat_allowed && handed_ == 0);
     if (known.complete) {
@@ -523,7 +570,9 @@ long long general_solver<G>::search(board<G>& b, solution_sink<G>& sink) {
         sat_allowed = engine_ != nullptr && !loose;
         known_.clear();
         known_rows_.clear();
-        search_in_order(0, 0, false, 0, {0, 0, false});
+        root_search_pending = sat_allowed;
+        search_in_order(0, 0, sat_allowed, 0, {0, 0, false});
+        root_search_pending = false;
     }
     if (engine_ != nullptr) engine_->close();
     sink_ = nullptr;

@@ -74,6 +74,7 @@ private:
     bool sat_allowed = false;           // the branch engine may take over
     long long placements_before_sat = 0;
     bool handed_over = false;           // the last whole search gave up to the engine
+    bool root_search_pending = false;   // the walk may still search the root as a whole
     long long placements_left = 0;      // the whole search may still try once it holds a solution
 
     // The solutions known of the branches of the walk in list order (see
@@ -113,6 +114,7 @@ private:
     bool search_branch_whole(int depth, int halvings, known_range known);
     enum class ways_outcome { not_searched, known, all_held };
     ways_outcome search_ways_whole(int depth, int cell, value_mask ways, known_range& known);
+    bool search_root_whole(int depth);
     bool search_in_order(int depth, int k, bool first_way, int full_give_ups, known_range known);
     long long count_whole(int depth, long long limit, count_run& run, bool keep_state);
     bool prepare_root(const board<G>& b, bool trials, bool& loose);
