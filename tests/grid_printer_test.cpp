@@ -4,13 +4,13 @@
 // 9x9), given cells among the open ones, and solutions that share a first
 // run of entries with the one before them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
 #include "grid_printer.h"
 #include "test_geometry.h"
 
@@ -31,25 +31,6 @@ std::string expected_text(const grid& cells, bool unformatted) {
         text += '\n';
     }
     return text + '\n';
-}
-
-// What the printer writes to standard output while run runs.
-template <class Run>
-std::string captured(Run run) {
-    std::fflush(stdout);
-    std::FILE* capture = std::tmpfile();
-    int saved = dup(fileno(stdout));
-    dup2(fileno(capture), fileno(stdout));
-    run();
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    std::rewind(capture);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) out.append(buffer, n);
-    std::fclose(capture);
-    return out;
 }
 
 TEST(GridPrinter, WritesEverySolutionWhole) {
@@ -74,7 +55,7 @@ TEST(GridPrinter, WritesEverySolutionWhole) {
             const int count = static_cast<int>(open.size());
             std::string expected;
             zifra::programs::grid_printer<G> printer(unformatted);
-            std::string written = captured([&] {
+            std::string written = captured_output([&] {
                 printer.start_solutions(cells, open.data(), count);
                 std::vector<signed char> values(static_cast<std::size_t>(count));
                 for (int k = 0; k < 6; ++k) {

@@ -2,16 +2,7 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <io.h>
-#define dup _dup
-#define dup2 _dup2
-#define fileno _fileno
-#define close _close
-#else
-#include <unistd.h>
-#endif
-
+#include "captured_output.h"
 #include "reference_search.h"
 
 namespace {
@@ -55,19 +46,8 @@ puzzle_run run_puzzle(const char* text, std::size_t length, search_kind search, 
 }
 
 std::string captured_run(const std::string& text, search_kind search, bool unformatted, puzzle_run* run) {
-    std::fflush(stdout);
-    std::FILE* capture = std::tmpfile();
-    int saved = dup(fileno(stdout));
-    dup2(fileno(capture), fileno(stdout));
-    puzzle_run done = run_puzzle(text.data(), text.size(), search, unformatted);
-    if (run != nullptr) *run = done;
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    std::rewind(capture);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) out.append(buffer, n);
-    std::fclose(capture);
-    return out;
+    return captured_output([&] {
+        puzzle_run done = run_puzzle(text.data(), text.size(), search, unformatted);
+        if (run != nullptr) *run = done;
+    });
 }
