@@ -28,7 +28,7 @@
 // cell's bit in its band, v a value index (value - 1).
 #include "band_engine.h"
 
-#if !defined(ZIFRA_BANDS_BUILD_TUNED) || ZIFRA_BANDS_HAVE_TUNED
+#if !defined(ZIFRA_BANDS_BUILD_TUNED) || ZIFRA_TUNED_COPIES
 
 #include <algorithm>
 #include <bit>

@@ -8,14 +8,7 @@
 #include "band_state.h"
 #include "board.h"
 #include "outcomes.h"
-
-// The tuned copy is made by GCC and clang for x86-64, but not for Windows,
-// where GCC does not align the stack for AVX's wider registers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(ZIFRA_PLAIN_BANDS_ONLY)
-#define ZIFRA_BANDS_HAVE_TUNED 1
-#else
-#define ZIFRA_BANDS_HAVE_TUNED 0
-#endif
+#include "tuned_copies.h"
 
 #define ZIFRA_BANDS_ENTRY_POINTS                                                                              \
     deduction_outcome deduce(band_work& w, board<G>& b);                                                      \
@@ -28,7 +21,7 @@ namespace plain_bands {
 ZIFRA_BANDS_ENTRY_POINTS
 }
 
-#if ZIFRA_BANDS_HAVE_TUNED
+#if ZIFRA_TUNED_COPIES
 namespace tuned_bands {
 ZIFRA_BANDS_ENTRY_POINTS
 }

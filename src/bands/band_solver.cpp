@@ -10,7 +10,7 @@ namespace zifra::core {
 
 namespace {
 
-#if ZIFRA_BANDS_HAVE_TUNED
+#if ZIFRA_TUNED_COPIES
 bool processor_runs_tuned() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&

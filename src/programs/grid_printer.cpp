@@ -12,23 +12,19 @@
 #endif
 
 #include "geometries.h"
+#include "tuned_copies.h"
 
 // The whole-text rewrite of one-digit grids (grid_printer.h) takes AVX-512's
-// byte permutes; it is built where the 9x9 solver's tuned copy is
-// (bands/band_engine.h), and off with it, so that a build's tests run the
-// other way too.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(ZIFRA_PLAIN_BANDS_ONLY)
-#define ZIFRA_PRINTER_PERMUTES 1
+// byte permutes, in builds that make tuned copies.
+#if ZIFRA_TUNED_COPIES
 #include <immintrin.h>
-#else
-#define ZIFRA_PRINTER_PERMUTES 0
 #endif
 
 namespace zifra::programs {
 
 namespace {
 
-#if ZIFRA_PRINTER_PERMUTES
+#if ZIFRA_TUNED_COPIES
 bool processor_permutes_bytes() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -185,7 +181,7 @@ void grid_printer<G>::start_solutions(const grid& cells, const cell_position* op
     for (int j = 0; j < count; ++j)
         solution_offsets[j] = open[j].y * (number_width * SIZE + 1) + open[j].x * number_width + number_width - 2 +
                               (ONE_DIGIT && !unformatted_);
-#if ZIFRA_PRINTER_PERMUTES
+#if ZIFRA_TUNED_COPIES
     if constexpr (ONE_DIGIT) {
         static_assert(CELLS <= 128, "an entry is one of two vectors' bytes");
         permutes = permutes_bytes;
@@ -210,7 +206,7 @@ bool grid_printer<G>::take_solution(const signed char* values, int same) {
         return print_grid(solution_cells);
     }
     if constexpr (SIZE < 10) {
-#if ZIFRA_PRINTER_PERMUTES
+#if ZIFRA_TUNED_COPIES
         if (permutes) {
             const int vectors = static_cast<int>((solution_end - solution_text + TEXT_VECTOR - 1) / TEXT_VECTOR);
             permute_digits(solution_text, &digit_entries[0][0], digit_bytes, vectors, values, open_count_);

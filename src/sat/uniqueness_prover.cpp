@@ -354,6 +354,14 @@ uniqueness_prover::one_differing uniqueness_prover::formula_of_one_differing(con
     return f;
 }
 
+std::size_t uniqueness_prover::one_differing::take_differing() {
+    std::size_t i = 0;
+    while (sat->val(stands[i]) > 0) ++i;
+    sat->add(stands[i]);
+    sat->add(0);
+    return i;
+}
+
 // Every needed given takes a model of its own: a second solution in which
 // one given differs shows that one needed and no other. On minimal 25x25
 // puzzles the costly models lie 150 to 220 cells from the known solution
@@ -371,13 +379,7 @@ std::vector<int> uniqueness_prover::removable_givens(const std::vector<int>& cel
         for (std::size_t i = halves[h]; i < halves[h + 1]; ++i) may_differ[static_cast<std::size_t>(givens[i])] = 1;
         one_differing f = formula_of_one_differing(cells, may_differ, true);
         std::vector<char> needed(f.givens.size(), 0);
-        while (f.sat->solve() == 10) {
-            std::size_t i = 0;
-            while (f.sat->val(f.stands[i]) > 0) ++i;
-            needed[i] = 1;
-            f.sat->add(f.stands[i]);
-            f.sat->add(0);
-        }
+        while (f.sat->solve() == 10) needed[f.take_differing()] = 1;
         for (std::size_t i = 0; i < f.givens.size(); ++i)
             if (!needed[i]) removable.push_back(f.givens[i]);
     }
@@ -417,18 +419,15 @@ void uniqueness_prover::look_ahead(const std::vector<int>& cells, const std::vec
             removable_ = std::move(may_differ);
             return;
         }
-        std::size_t i = 0;
-        while (f.sat->val(f.stands[i]) > 0) ++i;
         std::vector<int> grid = cells;  // the placed givens as they stand
         for (std::size_t cell = 0; cell < cells.size(); ++cell)
             for (int v = 1; v <= size; ++v)
                 if (int x = f.variables[cell * static_cast<std::size_t>(size) + static_cast<std::size_t>(v - 1)];
                     x && f.sat->val(x) > 0)
                     grid[cell] = v;
-        keep_second(grid, {f.givens[i]});
-        may_differ[static_cast<std::size_t>(f.givens[i])] = 0;
-        f.sat->add(f.stands[i]);
-        f.sat->add(0);
+        const int given = f.givens[f.take_differing()];
+        keep_second(grid, {given});
+        may_differ[static_cast<std::size_t>(given)] = 0;
     }
 }
 

@@ -116,6 +116,9 @@ private:
     struct one_differing {
         std::unique_ptr<CaDiCaL::Solver> sat;
         std::vector<int> variables, givens, stands;
+        // Of a model, the given that differs (its index in givens), which
+        // then stands for good: the next model differs in another.
+        std::size_t take_differing();
     };
     one_differing formula_of_one_differing(const std::vector<int>& cells, const std::vector<char>& may_differ,
                                            bool place_standing) const;

@@ -138,14 +138,8 @@ constexpr long long KNOWN_AT_MOST = 131072;
 }  // namespace
 
 // The solutions the branch engine finds for a branch, held as the search's
-// own are, after the first known ones held already. Before the first grid,
-// where a branch may hold one solution, the second still ends the search
-// but is kept as known, so that the sub-branch of the walk that holds it
-// does not search for it again: it knows more than it may hold and gives
-// up at once (two such searches were 1.7 s of a tight 25x25 grid's 7 s
-// before its first grid). Kept from wider holds too (the root's 33rd),
-// they took about as much off the first grids, and whole runs of tight
-// grids of 1,428 and 13,977 solutions took 3-4% more instructions.
+// own are, after the first known ones held already, and past a full hold
+// kept as known_past_full_hold says.
 template <class G>
 struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     general_solver& solver;
@@ -155,12 +149,12 @@ struct general_solver<G>::held_keeper final : branch_engine<G>::keeper {
     held_keeper(general_solver& s, int known) : solver(s), known_count(known) {}
     bool keep(const unsigned char* value) override {
         if (solver.hold(value)) return true;
-        bool beyond = solver.may_keep_beyond_held();
-        if (!beyond && (solver.handed_ > 0 || solver.held_.limit > 1)) return false;
+        const past_full_hold kept = solver.known_past_full_hold();
+        if (kept == past_full_hold::dropped) return false;
         signed char* row = solver.add_known();
         for (int j = 0; j < solver.list_length; ++j) row[j] = static_cast<signed char>(value[solver.list_cell[j]]);
         held_solutions<G>::pad_row(row, solver.list_length);
-        return beyond;
+        return kept == past_full_hold::known_going_on;
     }
     int known() const override { return known_count; }
     void known_solution(int i, unsigned char* value) const override {
@@ -321,9 +315,22 @@ std::size_t general_solver<G>::known_at_most() const {
     return static_cast<std::size_t>(std::clamp(KNOWN_PER_GRID_PRINTED * handed_, KNOWN_AT_LEAST, KNOWN_AT_MOST));
 }
 
+// What becomes of a solution the engine finds past a full hold. Once the
+// first grid is out, it is kept as known and the search goes on, up to the
+// bound on all those known. Before the first grid, where a branch may hold
+// one solution, the second still ends the search but is kept as known, so
+// that the sub-branch of the walk that holds it does not search for it
+// again: it knows more than it may hold and gives up at once (two such
+// searches were 1.7 s of a tight 25x25 grid's 7 s before its first grid).
+// Kept from wider holds too (the root's 33rd), they took about as much off
+// the first grids, and whole runs of tight grids of 1,428 and 13,977
+// solutions took 3-4% more instructions.
 template <class G>
-bool general_solver<G>::may_keep_beyond_held() const {
-    return handed_ > 0 && known_rows_.size() < known_at_most() * known_row_bytes();
+auto general_solver<G>::known_past_full_hold() const -> past_full_hold {
+    if (handed_ > 0)
+        return known_rows_.size() < known_at_most() * known_row_bytes() ? past_full_hold::known_going_on
+                                                                          : past_full_hold::dropped;
+    return held_.limit <= 1 ? past_full_hold::known_ending : past_full_hold::dropped;
 }
 
 // Sorts the range by the value of list entry k, those of value v from

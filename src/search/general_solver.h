@@ -108,7 +108,8 @@ private:
     signed char* add_known();
     void hold_known(known_range r);
     known_range known_after_search(int top, known_range known, bool exhausted);
-    bool may_keep_beyond_held() const;
+    enum class past_full_hold { dropped, known_ending, known_going_on };
+    past_full_hold known_past_full_hold() const;
     std::size_t known_at_most() const;
     void sort_known(known_range r, int k, int* starts);
     bool search_branch_whole(int depth, int halvings, known_range known);
